@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Torvane and starts it. Without a display it
+# runs under Xvfb and writes a screenshot of the chooser instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+build=build
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j"$(nproc)"
+
+if [ -n "${DISPLAY:-}" ]; then
+    exec "$build/app/torvane"
+fi
+
+source scripts/xvfb.sh
+start_xvfb
+"$build/app/torvane" &
+app=$!
+for _ in $(seq 1 50); do
+    xdotool search --name '^Torvane$' >/dev/null 2>&1 && break
+    sleep 0.2
+done
+sleep 1
+shot="$PWD/$build/torvane-chooser.png"
+import -window root -crop 326x291+477+366 +repage "$shot" 2>/dev/null || import -window root "$shot"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+echo "No display: Torvane ran under Xvfb; screenshot of the chooser written to $shot"
