@@ -1,0 +1,60 @@
+#include "commandlines.h"
+
+#include <algorithm>
+
+namespace {
+
+QString quoted(QString text)
+{
+    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String(R"(""")")) +
+           QLatin1Char('"');
+}
+
+bool needsQuotes(const QString &argument)
+{
+    return argument.isEmpty() || std::any_of(argument.cbegin(), argument.cend(), [](QChar c) {
+               return c.isSpace() || c == QLatin1Char('"');
+           });
+}
+
+} // namespace
+
+QString ToolCommand::CommandLine() const
+{
+    QString line = quoted(program);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        line += QLatin1Char(' ');
+        line += quotedArguments.contains(i) || needsQuotes(argument) ? quoted(argument) : argument;
+    }
+    return line;
+}
+
+QString toolPath(const QString &TempDir)
+{
+    return TempDir + QLatin1String("/IPerf.exe");
+}
+
+ToolCommand serverCommand(const QString &TempDir, const QString &portText)
+{
+    return {toolPath(TempDir), {"-s", "-p", portText, "-y", "C"}, {}};
+}
+
+ToolCommand clientCommand(const QString &TempDir, const QString &ServerName,
+                          const QString &portText, qint64 bufferBytes)
+{
+    // The server name is always quoted in the text, like the path: it is the one free-form value.
+    const qsizetype serverNameIndex = 1;
+    const QStringList arguments{
+        "-c", ServerName, "-p", portText, "-w", QString::number(bufferBytes), "-t", "1", "-y", "C"};
+    return {toolPath(TempDir), arguments, {serverNameIndex}};
+}
+
+BufferSize readBufferSize(const QString &sizeText)
+{
+    bool ok = false;
+    int kilobytes = sizeText.toInt(&ok);
+    if (!ok || kilobytes <= 0 || kilobytes >= 1000)
+        kilobytes = 2;
+    return {kilobytes, QString::number(kilobytes) + QLatin1String(" KB"), kilobytes * qint64(1024)};
+}

@@ -1,0 +1,67 @@
+#include "processrunner.h"
+
+ProcessRunner::ProcessRunner(QObject *parent) : ConsoleRunner(parent)
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    connect(&m_process, &QProcess::readyReadStandardOutput, this, &ProcessRunner::readOutput);
+    connect(&m_process, &QProcess::finished, this, &ProcessRunner::endRun);
+}
+
+ProcessRunner::~ProcessRunner()
+{
+    // The output list may be gone already; end the child without handing anything over.
+    m_process.disconnect(this);
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+}
+
+bool ProcessRunner::start()
+{
+    if (m_running)
+        return false;
+    m_splitter.reset();
+    m_process.setProgram(command().program);
+    m_process.setArguments(command().arguments);
+    m_running = true;
+    m_process.start(QIODevice::ReadOnly);
+    if (!m_process.waitForStarted(-1)) {
+        m_running = false;
+        appendLines({QStringLiteral("error: cannot start \"%1\": %2")
+                         .arg(command().program, m_process.errorString())});
+        return false;
+    }
+    return true;
+}
+
+void ProcessRunner::stop()
+{
+    if (!m_running)
+        return;
+    m_stopping = true;
+    m_process.kill();
+    // Delivers the rest of the output and the end of the run through endRun().
+    if (!m_process.waitForFinished(-1))
+        endRun();
+}
+
+void ProcessRunner::readOutput()
+{
+    appendLines(m_splitter.feed(m_process.readAllStandardOutput()));
+}
+
+void ProcessRunner::endRun()
+{
+    if (!m_running)
+        return;
+    readOutput();
+    if (m_stopping)
+        m_splitter.reset();
+    else
+        appendLines(m_splitter.finish());
+    m_stopping = false;
+    m_running = false;
+    emit finished();
+}

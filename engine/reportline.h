@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+/// \brief The values of one report line that a result window shows.
+struct TOutputValues
+{
+    QString Port;
+    QString Connection;
+    QString Transfer;
+    QString Speed;
+};
+
+enum class ReportSide { Server, Client };
+
+/// Number of comma-separated fields in the tool's TCP report line ("-y C").
+constexpr qsizetype ReportFieldCount = 9;
+
+/// Splits \a text at every \a separator. Empty fields are kept, except that a trailing
+/// separator adds no empty last field; an empty text gives an empty list.
+QStringList ParseString(const QString &text, QChar separator);
+
+/// Reads the values of one report line for \a side; \a ReportFields holds at least
+/// ReportFieldCount entries.
+///
+/// The server shows the far end (the client). iperf 2.0 printed the server's report as
+/// "local, local port, remote, remote port"; iperf 2.1 prints it the other way round. A line
+/// whose field 4, and not field 2, is \a listeningPort is taken to be in the 2.1 order; the
+/// server's Port is then field 4, so it is the listening port in either order.
+TOutputValues readOutputValues(const QStringList &ReportFields, ReportSide side,
+                               const QString &listeningPort);
