@@ -1,0 +1,148 @@
+#include "commandlines.h"
+#include "processrunner.h"
+#include "reportline.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+const QString iperfProgram = QStringLiteral("/usr/bin/iperf");
+
+QList<QStringList> reportLines(const QStringList &output)
+{
+    QList<QStringList> lines;
+    for (const QString &line : output) {
+        const QStringList fields = ParseString(line, QLatin1Char(','));
+        if (fields.size() >= ReportFieldCount)
+            lines.append(fields);
+    }
+    return lines;
+}
+
+// Processes whose command line holds \a needle, read from /proc.
+QStringList processesWith(const QByteArray &needle)
+{
+    QStringList found;
+    const QStringList pids = QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs);
+    for (const QString &pid : pids) {
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray arguments = cmdline.readAll().replace('\0', ' ');
+        if (arguments.contains(needle))
+            found.append(pid + ": " + QString::fromLocal8Bit(arguments));
+    }
+    return found;
+}
+
+} // namespace
+
+/// The real tool on loopback: one client run against a server run, both through the runner.
+class TestIperfLoopback : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void clientAndServerReport();
+    void cleanupTestCase();
+
+private:
+    QString m_port;
+};
+
+void TestIperfLoopback::initTestCase()
+{
+    if (!QFileInfo(iperfProgram).isExecutable())
+        QSKIP("iperf 2 is not installed");
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    m_port = QString::number(probe.serverPort());
+}
+
+void TestIperfLoopback::clientAndServerReport()
+{
+    QStringList serverOutput;
+    ProcessRunner server;
+    ToolCommand serverRun = serverCommand(QDir::tempPath(), m_port);
+    serverRun.program = iperfProgram;
+    serverRun.arguments << "-B"
+                        << "127.0.0.1"; // listen on loopback only
+    server.setOutput(&serverOutput);
+    server.setCommand(serverRun);
+    QVERIFY(server.start());
+
+    // The server prints nothing when it listens: retry while the connection is refused.
+    QStringList clientOutput;
+    ProcessRunner client;
+    ToolCommand clientRun = clientCommand(QDir::tempPath(), "127.0.0.1", m_port, 2048);
+    clientRun.program = iperfProgram;
+    client.setOutput(&clientOutput);
+    client.setCommand(clientRun);
+    qint64 runTime = 0;
+    for (int attempt = 0; attempt < 50 && reportLines(clientOutput).isEmpty(); ++attempt) {
+        clientOutput.clear();
+        QTest::qWait(100);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(client.start());
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isRunning(), 15000);
+        runTime = clock.elapsed();
+        QVERIFY2(clientOutput.join('\n').contains("refused") ||
+                     !reportLines(clientOutput).isEmpty(),
+                 qPrintable(clientOutput.join('\n')));
+    }
+    QVERIFY2(runTime >= 900, "the client run ends by itself after its second");
+    QCOMPARE(clientOutput.size(), 1);
+    const QList<QStringList> clientReports = reportLines(clientOutput);
+    QCOMPARE(clientReports.size(), 1);
+    QCOMPARE(clientReports.first().size(), ReportFieldCount);
+    const TOutputValues clientValues =
+        readOutputValues(clientReports.first(), ReportSide::Client, m_port);
+    QCOMPARE(clientValues.Port, m_port);
+    QCOMPARE(clientValues.Connection, "127.0.0.1");
+    QVERIFY(clientValues.Speed.toLongLong() > 0);
+    QVERIFY(clientValues.Transfer.toLongLong() > 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(reportLines(serverOutput).size(), 1, 10000);
+    QCOMPARE(serverOutput.size(), 1);
+    QCOMPARE(reportLines(serverOutput).first().size(), ReportFieldCount);
+    const TOutputValues serverValues =
+        readOutputValues(reportLines(serverOutput).first(), ReportSide::Server, m_port);
+    QCOMPARE(serverValues.Port, m_port);
+    QCOMPARE(serverValues.Connection, "127.0.0.1");
+    QVERIFY(serverValues.Speed.toLongLong() > 0);
+    QVERIFY(server.isRunning());
+
+    // A client bound to another loopback address tells which field is the far end.
+    QProcess bound;
+    bound.setProcessChannelMode(QProcess::MergedChannels);
+    bound.start(iperfProgram, {"-c", "127.0.0.1", "-B", "127.0.0.5", "-p", m_port, "-w", "2048",
+                               "-t", "1", "-y", "C"});
+    QVERIFY(bound.waitForFinished(15000));
+    QCOMPARE(reportLines(QString::fromLocal8Bit(bound.readAll()).split('\n')).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reportLines(serverOutput).size(), 2, 10000);
+    const TOutputValues boundValues =
+        readOutputValues(reportLines(serverOutput).last(), ReportSide::Server, m_port);
+    QCOMPARE(boundValues.Port, m_port);
+    QCOMPARE(boundValues.Connection, "127.0.0.5");
+
+    server.stop();
+    QVERIFY(!server.isRunning());
+}
+
+void TestIperfLoopback::cleanupTestCase()
+{
+    if (m_port.isEmpty())
+        return;
+    const QStringList left = processesWith("-p " + m_port.toLatin1() + ' ');
+    QVERIFY2(left.isEmpty(), qPrintable(left.join('\n')));
+}
+
+QTEST_GUILESS_MAIN(TestIperfLoopback)
+#include "tst_iperfloopback.moc"

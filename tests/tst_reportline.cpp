@@ -1,0 +1,140 @@
+#include "reportline.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestReportLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitsAtEverySeparator_data();
+    void splitsAtEverySeparator();
+    void readsValues_data();
+    void readsValues();
+    void serverShowsClientOfRealOutput();
+};
+
+void TestReportLine::splitsAtEverySeparator_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("fields");
+
+    QTest::newRow("empty text") << "" << QStringList{};
+    QTest::newRow("no separator") << "abc" << QStringList{"abc"};
+    QTest::newRow("consecutive separators") << "a,,b" << QStringList{"a", "", "b"};
+    QTest::newRow("leading separator") << ",a" << QStringList{"", "a"};
+    QTest::newRow("trailing separator") << "a,b," << QStringList{"a", "b"};
+    QTest::newRow("only a separator") << "," << QStringList{""};
+    QTest::newRow("two trailing separators") << "a,," << QStringList{"a", ""};
+    QTest::newRow("no trimming, no quoting") << " a ,\"b,c\"" << QStringList{" a ", "\"b", "c\""};
+    QTest::newRow("report line")
+        << "20080407120005,192.168.0.2,5020,192.168.0.3,1085,3,0.0-1.0,11796480,94371840"
+        << QStringList{"20080407120005", "192.168.0.2", "5020",    "192.168.0.3", "1085", "3",
+                       "0.0-1.0",        "11796480",    "94371840"};
+    QTest::newRow("eight fields and a trailing comma is no report line")
+        << "1,2,3,4,5,6,7,8," << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"};
+}
+
+void TestReportLine::splitsAtEverySeparator()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, fields);
+    QCOMPARE(ParseString(text, QLatin1Char(',')), fields);
+}
+
+void TestReportLine::readsValues_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<ReportSide>("side");
+    QTest::addColumn<QString>("listeningPort");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("connection");
+
+    const QString classicLine =
+        "20080407120005,192.168.0.2,5020,192.168.0.3,1085,3,0.0-1.0,11796480,94371840";
+    // iperf 2.1: the client's address and port first, then the server's own.
+    const QString swappedLine =
+        "20080407120005,192.168.0.3,1085,192.168.0.2,5020,3,0.0-1.0,11796480,94371840";
+
+    QTest::newRow("server, 2.0 order") << classicLine << ReportSide::Server << "5020"
+                                       << "5020"
+                                       << "192.168.0.3";
+    QTest::newRow("client") << classicLine << ReportSide::Client << "5020"
+                            << "1085"
+                            << "192.168.0.3";
+    QTest::newRow("server, 2.1 order") << swappedLine << ReportSide::Server << "5020"
+                                       << "5020"
+                                       << "192.168.0.3";
+    QTest::newRow("server, 2.1 order, port typed with a leading zero")
+        << swappedLine << ReportSide::Server << "05020"
+        << "5020"
+        << "192.168.0.3";
+    QTest::newRow("server, far end sending from the listening port")
+        << "20080407120005,192.168.0.2,5020,192.168.0.3,5020,3,0.0-1.0,11796480,94371840"
+        << ReportSide::Server << "5020"
+        << "5020"
+        << "192.168.0.3";
+    QTest::newRow("server, neither port is the listening port")
+        << classicLine << ReportSide::Server << "6000"
+        << "5020"
+        << "192.168.0.3";
+    QTest::newRow("more than nine fields: the first nine count")
+        << classicLine + ",extra,fields" << ReportSide::Server << "5020"
+        << "5020"
+        << "192.168.0.3";
+}
+
+void TestReportLine::readsValues()
+{
+    QFETCH(QString, line);
+    QFETCH(ReportSide, side);
+    QFETCH(QString, listeningPort);
+
+    const TOutputValues values =
+        readOutputValues(ParseString(line, QLatin1Char(',')), side, listeningPort);
+    QTEST(values.Port, "port");
+    QTEST(values.Connection, "connection");
+    QCOMPARE(values.Transfer, "11796480");
+    QCOMPARE(values.Speed, "94371840");
+}
+
+// Pairs each client run of the recorded output with the server's line for it: the server
+// must show the client's own address, the client the server's.
+void TestReportLine::serverShowsClientOfRealOutput()
+{
+    QFile fixture(qEnvironmentVariable("TORVANE_TEST_FIXTURES") + "/iperf-2.1.8-loopback.txt");
+    QVERIFY2(fixture.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(fixture.fileName()));
+
+    QList<QStringList> clientLines;
+    QList<QStringList> serverLines;
+    QString command;
+    while (!fixture.atEnd()) {
+        const QString line = QString::fromUtf8(fixture.readLine()).trimmed();
+        if (line.startsWith("$ ")) {
+            command = line;
+            continue;
+        }
+        const QStringList fields = ParseString(line, QLatin1Char(','));
+        if (fields.size() < ReportFieldCount)
+            continue;
+        (command.startsWith("$ iperf -s") ? serverLines : clientLines).append(fields);
+    }
+    QCOMPARE(serverLines.size(), 3);
+    QCOMPARE(clientLines.size(), serverLines.size());
+
+    for (qsizetype i = 0; i < clientLines.size(); ++i) {
+        const TOutputValues client = readOutputValues(clientLines[i], ReportSide::Client, "5033");
+        const TOutputValues server = readOutputValues(serverLines[i], ReportSide::Server, "5033");
+        QCOMPARE(client.Port, "5033");
+        QCOMPARE(client.Connection, "127.0.0.1");
+        QCOMPARE(server.Port, "5033");
+        QCOMPARE(server.Connection, clientLines[i].at(1));
+        QCOMPARE(server.Transfer, serverLines[i].at(7));
+        QCOMPARE(server.Speed, serverLines[i].at(8));
+    }
+    QCOMPARE(readOutputValues(serverLines[1], ReportSide::Server, "5033").Connection, "127.0.0.5");
+}
+
+QTEST_GUILESS_MAIN(TestReportLine)
+#include "tst_reportline.moc"
