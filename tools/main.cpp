@@ -1,0 +1,107 @@
+// Draws every bitmap and writes the result sound into one folder, each file named by its
+// resource number. Runs at build time; the resource library packs the folder.
+#include "buttons.h"
+#include "chrome.h"
+#include "instructions.h"
+#include "resourceids.h"
+#include "resultsound.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextStream>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Bitmap
+{
+    int id;
+    const char *format;
+    std::function<QImage()> draw;
+};
+
+std::vector<Bitmap> bitmaps()
+{
+    using namespace ResourceId;
+    using Chrome::Corner;
+    using Instructions::Language;
+    const char *png = "png";
+    return {
+        {BrowseNormal, png, [] { return Buttons::browse(false); }},
+        {BrowseHighlighted, png, [] { return Buttons::browse(true); }},
+        {PlayNormal, png, [] { return Buttons::play(false); }},
+        {PlayHighlighted, png, [] { return Buttons::play(true); }},
+        {StopNormal, png, [] { return Buttons::stop(false); }},
+        {StopHighlighted, png, [] { return Buttons::stop(true); }},
+        {CloseNormal, png, [] { return Buttons::close(false); }},
+        {CloseHighlighted, png, [] { return Buttons::close(true); }},
+        {InstructionsGerman, png, [] { return Instructions::picture(Language::German); }},
+        {InstructionsEnglish, png, [] { return Instructions::picture(Language::English); }},
+        {SpeakerOnNormal, png, [] { return Buttons::speaker(true, false); }},
+        {SpeakerOnHighlighted, png, [] { return Buttons::speaker(true, true); }},
+        {SpeakerOffNormal, png, [] { return Buttons::speaker(false, false); }},
+        {SpeakerOffHighlighted, png, [] { return Buttons::speaker(false, true); }},
+        {SizeToCompactNormal, png, [] { return Buttons::sizeArrow(true, false); }},
+        {SizeToCompactPressed, png, [] { return Buttons::sizeArrow(true, true); }},
+        {SizeToStandardNormal, png, [] { return Buttons::sizeArrow(false, false); }},
+        {SizeToStandardPressed, png, [] { return Buttons::sizeArrow(false, true); }},
+        {ClientMode, png, [] { return Buttons::modeButton(QStringLiteral("CLIENT-MODE"), false); }},
+        {ClientModeHighlighted, png,
+         [] { return Buttons::modeButton(QStringLiteral("CLIENT-MODE"), true); }},
+        {ServerMode, png, [] { return Buttons::modeButton(QStringLiteral("SERVER-MODE"), false); }},
+        {ServerModeHighlighted, png,
+         [] { return Buttons::modeButton(QStringLiteral("SERVER-MODE"), true); }},
+        // The skins are stored lossy on purpose, as the windows were designed for: the corner
+        // pieces, not the skins, carry the exact colour key.
+        {ChooserSkin, "jpg", [] { return Chrome::chooserSkin(); }},
+        {ServerSkin, "jpg", [] { return Chrome::resultSkin(QStringLiteral("SERVER-MODE")); }},
+        {ClientSkin, "jpg", [] { return Chrome::resultSkin(QStringLiteral("CLIENT-MODE")); }},
+        {CornerUL, png, [] { return Chrome::corner(Corner::UpperLeft); }},
+        {CornerUR, png, [] { return Chrome::corner(Corner::UpperRight); }},
+        {CornerLL, png, [] { return Chrome::corner(Corner::LowerLeft); }},
+        {CornerLR, png, [] { return Chrome::corner(Corner::LowerRight); }},
+    };
+}
+
+constexpr int JpegQuality = 95;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: " << argv[0] << " <output folder>\n";
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(QStringLiteral("."))) {
+        err << "cannot create " << out.path() << '\n';
+        return 1;
+    }
+    for (const Bitmap &bitmap : bitmaps()) {
+        const QString path =
+            out.filePath(QStringLiteral("%1.%2").arg(bitmap.id).arg(QLatin1String(bitmap.format)));
+        if (!bitmap.draw().save(path, bitmap.format, JpegQuality)) {
+            err << "cannot write " << path << '\n';
+            return 1;
+        }
+    }
+    const QString sound = out.filePath(QStringLiteral("%1.wav").arg(ResourceId::ResultSound));
+    if (!writeFile(sound, ResultSound::wavImage())) {
+        err << "cannot write " << sound << '\n';
+        return 1;
+    }
+    return 0;
+}
