@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSoundEffect>
 #include <QtEndian>
 #include <QtTest>
 
@@ -161,6 +162,7 @@ private slots:
     void rawDataUrlReadsTheSameBytes();
     void resultSoundFormat();
     void resultSoundIsAFadingToneOfAbout1100Hz();
+    void resultSoundLoadsIntoTheSoundPlayer();
 };
 
 void TestResources::bitmapHasItsSize_data()
@@ -382,11 +384,20 @@ void TestResources::instructionPicture()
             rowHasText[y] = true;
         }
     }
-    // Eight lines of text, the heading's underline among them as a line of its own.
-    int bands = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        bands += rowHasText[y] && (y == 0 || !rowHasText[y - 1]);
-    QCOMPARE(bands, 9);
+    // Blocks of text apart by at least a blank line: the three steps, then the heading with
+    // the typical values.
+    constexpr int BlankLine = 8;
+    int blocks = 0;
+    int emptyRows = BlankLine;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (rowHasText[y]) {
+            blocks += emptyRows >= BlankLine;
+            emptyRows = 0;
+        } else {
+            ++emptyRows;
+        }
+    }
+    QCOMPARE(blocks, 4);
 }
 
 void TestResources::rawDataEqualsItsSource_data()
@@ -478,6 +489,15 @@ void TestResources::resultSoundIsAFadingToneOfAbout1100Hz()
     const double end = rms(wav->samples, wav->samples.size() - tenth, tenth);
     QVERIFY2(start > 0.25 * 32767, qPrintable(QString::number(start)));
     QVERIFY2(end < 0.1 * start, qPrintable(QString::number(end)));
+}
+
+void TestResources::resultSoundLoadsIntoTheSoundPlayer()
+{
+    // Without an audio device the player still decodes the file: a bad one ends in Error.
+    QSoundEffect effect;
+    effect.setSource(TorvaneResources::rawDataUrl(ResourceId::ResultSound));
+    QTRY_VERIFY(effect.status() == QSoundEffect::Ready || effect.status() == QSoundEffect::Error);
+    QCOMPARE(effect.status(), QSoundEffect::Ready);
 }
 
 QTEST_MAIN(TestResources)
