@@ -36,7 +36,7 @@ void paintMonitor(QPainter &painter, const QRectF &screen, const QColor &colour,
 }
 
 // The 30 x 30 buttons: a white symbol on a coloured square with rounded corners.
-QImage symbolButton(const QColor &base, const QPainterPath &symbol, qreal symbolPen)
+QImage symbolButton(const QColor &base, const QPainterPath &symbol)
 {
     QImage image = blank(30, 30);
     QPainter painter(&image);
@@ -44,10 +44,7 @@ QImage symbolButton(const QColor &base, const QPainterPath &symbol, qreal symbol
     painter.setPen(QPen(base.lighter(140), 1));
     painter.setBrush(base);
     painter.drawRoundedRect(QRectF(2.5, 2.5, 25, 25), 5, 5);
-    painter.setPen(symbolPen > 0 ? QPen(Palette::White, symbolPen, Qt::SolidLine, Qt::RoundCap)
-                                 : QPen(Qt::NoPen));
-    painter.setBrush(symbolPen > 0 ? QBrush(Qt::NoBrush) : QBrush(Palette::White));
-    painter.drawPath(symbol);
+    painter.fillPath(symbol, Palette::White);
     return image;
 }
 
@@ -79,14 +76,14 @@ QImage play(bool highlighted)
     QPainterPath triangle;
     triangle.addPolygon(QPolygonF({{11.5, 8.5}, {22, 15}, {11.5, 21.5}}));
     triangle.closeSubpath();
-    return symbolButton(highlighted ? QColor(0, 200, 0) : QColor(0, 115, 0), triangle, 0);
+    return symbolButton(highlighted ? QColor(0, 200, 0) : QColor(0, 115, 0), triangle);
 }
 
 QImage stop(bool highlighted)
 {
     QPainterPath square;
     square.addRect(QRectF(10, 10, 10, 10));
-    return symbolButton(buttonRed(highlighted), square, 0);
+    return symbolButton(buttonRed(highlighted), square);
 }
 
 QImage close(bool highlighted)
@@ -96,7 +93,10 @@ QImage close(bool highlighted)
     cross.lineTo(20, 20);
     cross.moveTo(20, 10);
     cross.lineTo(10, 20);
-    return symbolButton(buttonRed(highlighted), cross, 3);
+    QPainterPathStroker thick;
+    thick.setWidth(3);
+    thick.setCapStyle(Qt::RoundCap);
+    return symbolButton(buttonRed(highlighted), thick.createStroke(cross));
 }
 
 QImage speaker(bool soundOn, bool highlighted)

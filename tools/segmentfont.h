@@ -13,7 +13,6 @@ public:
     SegmentFont(qreal glyphWidth, qreal glyphHeight, qreal thickness);
 
     qreal textWidth(const QString &text) const;
-    qreal height() const { return m_height; }
     //! Outline of \a text with its cell box starting at \a topLeft, slanted like a display.
     QPainterPath textPath(const QString &text, const QPointF &topLeft) const;
 
