@@ -109,9 +109,11 @@ void TRAG::paintCornerTexts(QPainter &painter) const
 
     // Measured on the image itself, so sizes follow the device the text is drawn on.
     const QFontMetrics metrics(m_font, &m_outputBitmap);
-    painter.setFont(m_font);
+    // Like every other line of the chart, letters are not antialiased: one colour, crisp pixels.
+    QFont font = m_font;
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
     painter.setPen(ChartCanvas::toQColor(m_fontColor));
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
     for (const Corner &corner : corners) {
         if (!corner.shown || corner.text.isEmpty())
             continue;
