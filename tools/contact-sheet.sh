@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Puts every generated bitmap on one labelled sheet, enlarged, to look the artwork over.
+# Puts every generated bitmap on one labelled sheet, to look the artwork over.
 # Usage: tools/contact-sheet.sh <build folder> [output.png]
 set -euo pipefail
 generated="$1/resources/generated"
