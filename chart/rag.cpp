@@ -8,12 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr quint8 percentBarsStyle = 2;
-
-} // namespace
-
 TRAG::TRAG(int width, int height)
     : m_outputBitmap(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
       m_font(QStringLiteral("Verdana"), 10)
@@ -52,7 +46,7 @@ void TRAG::Draw(bool Rescale)
         qint64 maximum = 0;
         for (const TRAGGraph *graph : std::as_const(m_graphs)) {
             if (graph->MaxValue() > maximum && graph->Visible() &&
-                graph->Style() != percentBarsStyle)
+                graph->Style() != TRAGGraph::PercentBars)
                 maximum = graph->MaxValue();
         }
         m_scale = ChartGeometry::scaleFor(height, ChartGeometry::withHeadroom(maximum, m_headroom));

@@ -12,8 +12,6 @@ using Torvane::Round;
 
 namespace {
 
-enum Style : quint8 { Line = 0, ValueBars = 1, PercentBars = 2, FilledArea = 3 };
-
 constexpr quint32 outlineColor = 0x000000;
 
 // Points hold 32-bit coordinates: vertices of extreme samples saturate instead of wrapping.

@@ -13,11 +13,13 @@ class QPainter;
 /// \brief One chart series: the last Capacity samples, their maximum, a style and its vertices.
 ///
 /// Styles: 0 line, 1 bars coloured by value, 2 bars by percent of the height, 3 filled area
-/// outlined in black; any other value computes vertices like 0 and paints nothing.
-/// Colours are Windows colour values (red in the low byte).
+/// outlined in black. Colours are Windows colour values (red in the low byte).
 class TRAGGraph
 {
 public:
+    /// Values of Style; any other value computes vertices like Line and paints nothing.
+    enum StyleValue : quint8 { Line = 0, ValueBars = 1, PercentBars = 2, FilledArea = 3 };
+
     explicit TRAGGraph(int Capacity);
 
     /// Fired after ComputePoints (only while Visible) and after setColor.
