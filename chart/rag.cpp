@@ -101,11 +101,11 @@ void TRAG::paintCornerTexts(QPainter &painter) const
                               {m_bottomLeftText, m_showBottomLeftText, false, true},
                               {m_bottomRightText, m_showBottomRightText, true, true}};
 
-    // Measured on the image itself, so sizes follow the device the text is drawn on.
-    const QFontMetrics metrics(m_font, &m_outputBitmap);
     // Like every other line of the chart, letters are not antialiased: one colour, crisp pixels.
     QFont font = m_font;
     font.setStyleStrategy(QFont::NoAntialias);
+    // Measured on the image itself, so sizes follow the device the text is drawn on.
+    const QFontMetrics metrics(font, &m_outputBitmap);
     painter.setFont(font);
     painter.setPen(ChartCanvas::toQColor(m_fontColor));
     for (const Corner &corner : corners) {
