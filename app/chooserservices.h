@@ -1,0 +1,22 @@
+#pragma once
+
+#include "messages.h"
+
+#include <QString>
+
+/*!
+ * \brief What a result window uses of the chooser: the two settings, the message box and
+ * the tool deployment.
+ */
+class ChooserServices
+{
+public:
+    virtual ~ChooserServices() = default;
+    /// Text of the chooser's `Port_Edit`.
+    virtual QString portText() const = 0;
+    /// Text of the chooser's `Size_Edit`.
+    virtual QString sizeText() const = 0;
+    virtual void Show_Message(const QString &Caption, const QString &Text, MessageIcon Flags) = 0;
+    /// Writes the tool when it is missing; true when it exists afterwards. Throws DeployError.
+    virtual bool Deploy_IPerf() = 0;
+};

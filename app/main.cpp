@@ -1,0 +1,20 @@
+#include "torvaneform.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Torvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Torvane"));
+    // The chooser hides while a result window is open; only its own close ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TTorvane_Form form;
+    if (!form.FormCreate())
+        return 0;
+    form.move(form.screen()->availableGeometry().center() - form.rect().center());
+    form.show();
+    return app.exec();
+}

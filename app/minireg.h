@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+/*!
+ * \brief The registry string read the language choice relies on.
+ *
+ * On Windows it reads a REG_SZ value below HKEY_CURRENT_USER. Elsewhere the only value
+ * it knows is the user's locale ("Control Panel\International\Locale"), answered from the
+ * POSIX locale (LC_ALL, else LC_MESSAGES, else LANG) as a Windows locale identifier text.
+ */
+namespace MiniReg {
+
+/// The user's locale value below HKEY_CURRENT_USER.
+inline constexpr char kLocaleValuePath[] = "Control Panel\\International\\Locale";
+
+/// Reads the value at \a path (key path, backslash, value name). False on any failure.
+bool readCurrentUserString(const QString &path, QString &text);
+
+/// Windows locale identifier text for a POSIX locale name such as "de_AT.UTF-8@euro";
+/// empty when the locale is unknown.
+QString windowsLocaleIdentifier(const QString &posixLocale);
+
+} // namespace MiniReg

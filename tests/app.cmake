@@ -1,0 +1,13 @@
+# Application shell: texts, language, settings, deployment, chooser, skinned chrome.
+torvane_add_test(tst_language SOURCES tst_language.cpp LIBS torvane_shell)
+torvane_add_test(tst_settings SOURCES tst_settings.cpp LIBS torvane_shell)
+torvane_add_test(tst_deployment SOURCES tst_deployment.cpp LIBS torvane_shell)
+torvane_add_test(tst_chooser SOURCES tst_chooser.cpp LIBS torvane_chooser)
+
+torvane_add_test(tst_startup SOURCES tst_startup.cpp LIBS torvane_shell X11)
+target_compile_definitions(tst_startup PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
+add_dependencies(tst_startup torvane)
+
+torvane_add_test(tst_chrome SOURCES tst_chrome.cpp LIBS torvane_chooser X11)
+target_compile_definitions(tst_chrome PRIVATE
+    SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPoint>
+#include <QProcess>
+#include <QStringList>
+#include <QtTest>
+
+/*!
+ * \brief Real X input through xdotool, for tests that run under Xvfb.
+ */
+namespace Xdo {
+
+inline bool run(const QStringList &arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    const bool ok = xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
+    QTest::qWait(30); // let the window system deliver what was sent
+    return ok;
+}
+
+inline bool moveTo(const QPoint &global)
+{
+    return run({QStringLiteral("mousemove"), QString::number(global.x()),
+                QString::number(global.y())});
+}
+
+inline bool press(int button = 1)
+{
+    return run({QStringLiteral("mousedown"), QString::number(button)});
+}
+
+inline bool release(int button = 1)
+{
+    return run({QStringLiteral("mouseup"), QString::number(button)});
+}
+
+inline bool click(const QPoint &global, int button = 1)
+{
+    return moveTo(global) && press(button) && release(button);
+}
+
+} // namespace Xdo
