@@ -7,7 +7,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Torvane"));
     // The chooser hides while a result window is open; only its own close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

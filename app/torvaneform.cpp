@@ -52,6 +52,13 @@ QFont settingsFont()
     return font;
 }
 
+// The temp folder as the system names it; QDir::tempPath() would hide a missing one.
+QString Get_TempPath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("TMPDIR");
+    return fromEnvironment.isEmpty() ? QDir::tempPath() : fromEnvironment;
+}
+
 QString withoutTrailingSeparator(QString path)
 {
     while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
@@ -176,7 +183,7 @@ bool TTorvane_Form::FormCreate()
     LocalComputerName = qEnvironmentVariable("ComputerName");
     if (LocalComputerName.isEmpty())
         LocalComputerName = QSysInfo::machineHostName();
-    TempDir = withoutTrailingSeparator(QDir::tempPath());
+    TempDir = withoutTrailingSeparator(Get_TempPath());
     if (!QFileInfo(TempDir.isEmpty() ? QStringLiteral("/") : TempDir).isDir()) {
         Show_Message(QStringLiteral("ERROR"),
                      QStringLiteral(" Temp Path ") + TempDir + QStringLiteral(" not found!"),

@@ -40,6 +40,7 @@ private slots:
     void init();
     void cleanup();
     void cleanupTestCase();
+    void missingTempFolderShowsErrorBox();
     void texts_data();
     void texts();
     void settingsStripFollowsMouseAndFocus();
@@ -69,7 +70,7 @@ private:
 
 void TestChooser::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Torvane"));
+    QApplication::setApplicationName(QStringLiteral("Torvane"));
     m_tempBase = QDir::tempPath(); // each form points TMPDIR at its own folder
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "recordUrl");
 }
@@ -117,6 +118,20 @@ void TestChooser::clickButton(ImageButton *button, Qt::MouseButton mouseButton,
     QTest::mousePress(button, mouseButton, {}, QPoint(5, 5));
     QCursor::setPos(releaseAt);
     QTest::mouseRelease(button, mouseButton, {}, button->mapFromGlobal(releaseAt));
+}
+
+void TestChooser::missingTempFolderShowsErrorBox()
+{
+    const QString missing = m_tempDir->path() + QStringLiteral("/gone");
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    TTorvane_Form form;
+    MessageBoxCatcher catcher;
+    QVERIFY(!form.FormCreate());
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].title, QStringLiteral("ERROR"));
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral(" Temp Path ") + missing + QStringLiteral(" not found!"));
+    QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(!form.isVisible());
 }
 
 void TestChooser::texts_data()

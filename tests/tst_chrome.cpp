@@ -83,6 +83,8 @@ void TestChrome::createForm(const QByteArray &lang)
     m_form->move(200, 150);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // Start on the surface: a move to where the pointer already was reaches nobody.
+    QVERIFY(Xdo::moveTo(m_form->mapToGlobal(QPoint(10, 250))));
 }
 
 QPoint TestChrome::global(const char *child, const QPoint &local) const

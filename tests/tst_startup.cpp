@@ -1,6 +1,5 @@
 #include "xdotool.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QtTest>
@@ -56,14 +55,11 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windowName(windows[0]), QStringLiteral("ERROR"));
 
-    // The box copies its text with Ctrl+C.
-    QGuiApplication::clipboard()->clear();
-    QVERIFY(Xdo::run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows[0]}));
-    QVERIFY(Xdo::run({QStringLiteral("key"), QStringLiteral("ctrl+c")}));
-    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().contains(QStringLiteral(" not found!")), 5000);
-    QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral(" Temp Path ") + missing + QStringLiteral(" not found!")),
-             qPrintable(QGuiApplication::clipboard()->text()));
-
+    // A click makes the box the active window, which then takes the key. (Its text is
+    // checked in-process by the chooser's tests.)
+    QVERIFY(Xdo::run({QStringLiteral("mousemove"), QStringLiteral("--window"), windows[0],
+                      QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("click"),
+                      QStringLiteral("1")}));
     QVERIFY(Xdo::run({QStringLiteral("key"), QStringLiteral("Return")}));
     QVERIFY(torvane.waitForFinished(10000));
     QCOMPARE(torvane.exitStatus(), QProcess::NormalExit);
