@@ -1,3 +1,4 @@
+#include "resultwindows.h"
 #include "torvaneform.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     TTorvane_Form form;
     if (!form.FormCreate())
         return 0;
+    form.setResultWindowFactory(createResultWindow);
     form.move(form.screen()->availableGeometry().center() - form.rect().center());
     form.show();
     return app.exec();

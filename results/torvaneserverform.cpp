@@ -1,0 +1,47 @@
+#include "torvaneserverform.h"
+
+#include "imagebutton.h"
+#include "processrunner.h"
+#include "resourceids.h"
+#include "torvaneunit.h"
+
+#include <QLabel>
+
+TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, QWidget *parent)
+    : ResultWindow(ResultWindowKind::server(), ResourceId::ServerSkin,
+                   {139, 342, 192, QRect(205, 448, 100, 50), {100, 100, 80, 100}}, chooser, parent)
+{
+    setObjectName(QStringLiteral("Torvane_Server_Form"));
+    Size_Image->setToolTip(QStringLiteral("Kompakt Modus..."));
+    Series.setColor(RGB(0, 255, 0));
+    Chart.Draw(true);
+    Switch_Language();
+    connect(&Timer, &QTimer::timeout, this, &TTorvane_Server_Form::TimerTick);
+    Timer.start();
+}
+
+void TTorvane_Server_Form::Switch_Language()
+{
+    switchLanguageCommon();
+}
+
+void TTorvane_Server_Form::TimerTick()
+{
+    if (!m_toolStarted) {
+        m_listeningPort = m_chooser.portText();
+        Runner = std::make_unique<ProcessRunner>();
+        Runner->setOutput(&ToolOutput);
+        Runner->setCommand(serverCommand(Torvane_Unit::TempDir, m_listeningPort));
+        m_toolStarted = true;
+        Runner->start();
+        LinesSeen = 0;
+        return;
+    }
+    const int lines = ToolOutput.size();
+    if (lines <= LinesSeen)
+        return;
+    LinesSeen = lines;
+    // Only the newest line counts; lines that came with it in the same tick are skipped.
+    processReport(ParseString(ToolOutput.last(), QLatin1Char(',')), ReportSide::Server,
+                  m_listeningPort);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "chooserservices.h"
+#include "iperfdeployment.h"
+#include "resultsound.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+/// The chooser as a result window sees it, with its messages noted instead of shown.
+class FakeChooser : public ChooserServices
+{
+public:
+    struct Message
+    {
+        QString caption;
+        QString text;
+        MessageIcon icon;
+    };
+
+    explicit FakeChooser(QString tempDir) : m_tempDir(std::move(tempDir)) {}
+
+    QString portText() const override { return port; }
+    QString sizeText() const override { return size; }
+    void Show_Message(const QString &Caption, const QString &Text, MessageIcon Flags) override
+    {
+        messages.push_back({Caption, Text, Flags});
+    }
+    bool Deploy_IPerf() override
+    {
+        ++deployCalls;
+        return IPerfDeployment::deploy(m_tempDir);
+    }
+
+    QString port = QStringLiteral("5020");
+    QString size = QStringLiteral("2");
+    QList<Message> messages;
+    int deployCalls = 0;
+
+private:
+    QString m_tempDir;
+};
+
+/// Counts the plays instead of sounding.
+class CountingSound : public ResultSound
+{
+public:
+    explicit CountingSound(int *plays) : m_plays(plays) {}
+    void play() override { ++*m_plays; }
+
+private:
+    int *m_plays;
+};
+
+namespace ResultWindowFixture {
+
+/// A loopback port nobody listens on right now.
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+/// Replaces the measuring tool in \a tempDir by a script that prints \a lines and ends.
+inline void installFakeTool(const QString &tempDir, const QStringList &lines,
+                            const QString &afterwards = QString())
+{
+    const QString path = IPerfDeployment::executablePath(tempDir);
+    QFile::remove(path);
+    QFile script(path);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n");
+    for (const QString &line : lines)
+        script.write("echo '" + line.toUtf8() + "'\n");
+    script.write(afterwards.toUtf8() + "\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner));
+}
+
+/// Processes still running the tool from \a tempDir.
+inline int toolProcesses(const QString &tempDir, const QString &mode = QString())
+{
+    QProcess pgrep;
+    pgrep.start(QStringLiteral("pgrep"),
+                {QStringLiteral("-f"), QRegularExpression::escape(IPerfDeployment::executablePath(tempDir)) + QStringLiteral(".*") + mode});
+    pgrep.waitForFinished(5000);
+    return QString::fromLatin1(pgrep.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+}
+
+} // namespace ResultWindowFixture
