@@ -2,7 +2,6 @@
 #include "torvaneform.h"
 
 #include <QApplication>
-#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -15,7 +14,6 @@ int main(int argc, char *argv[])
     if (!form.FormCreate())
         return 0;
     form.setResultWindowFactory(createResultWindow);
-    form.move(form.screen()->availableGeometry().center() - form.rect().center());
     form.show();
     return app.exec();
 }

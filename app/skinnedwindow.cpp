@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 namespace {
@@ -142,6 +143,8 @@ void SkinnedWindow::mouseReleaseEvent(QMouseEvent *event)
 void SkinnedWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!testAttribute(Qt::WA_Moved) && screen())
+        move(screen()->availableGeometry().center() - rect().center());
     updateShapeMask();
 }
 

@@ -32,7 +32,8 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
 
     Server_Label = new QLabel(QStringLiteral("Servername:"), this);
     Server_Label->setObjectName(QStringLiteral("Server_Label"));
-    Server_Label->setGeometry(53, 430, 62, 13);
+    // Wide enough for the substituted font; the edit starts at 127.
+    Server_Label->setGeometry(53, 430, 72, 13);
     Server_Label->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192); background: black;"));
     makeSurface(Server_Label);
 
@@ -56,6 +57,9 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
                                                  QRect(35, 10, 30, 30), ResourceId::PlayNormal,
                                                  ImageButton::HoverRule::KeepWhileLeftDown));
     Start_Image->setToolTip(german(367));
+
+    // The list stays whole where the button panel reaches over its lower edge.
+    ListView->raise();
 
     restoreOnMouseMove(Start_Panel, {Start_Image});
     for (QWidget *neighbour : {static_cast<QWidget *>(Browse_Panel),

@@ -2,3 +2,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Network)
 torvane_add_test(tst_resultwindows SOURCES tst_resultwindows.cpp resultwindowfixture.h
     LIBS torvane_resultwindows Qt6::Network TIMEOUT 300)
+torvane_add_test(tst_resultscreenshots SOURCES tst_resultscreenshots.cpp resultwindowfixture.h
+    LIBS torvane_resultwindows Qt6::Network X11)
+target_compile_definitions(tst_resultscreenshots PRIVATE
+    SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -340,15 +340,34 @@ void TestResultWindows::soundFollowsToggle()
 
 void TestResultWindows::chartShowsPreviousLineColourAndTexts()
 {
-    installFakeTool(m_dir->path(), {kReport90}, QStringLiteral("sleep 5"));
+    // One report line per run: 90 Mbit/s, then 20 Mbit/s.
+    const QString counter = m_dir->filePath(QStringLiteral("runs"));
+    installFakeTool(m_dir->path(), {},
+                    QStringLiteral("if [ -e '%1' ]; then echo '%2'; sleep 5; else touch '%1'; echo '%3'; fi")
+                        .arg(counter, kReport20, kReport90));
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
     QTRY_COMPARE(client->rowCount(), 1);
-    // Drawn with the settings of creation: no corner texts yet.
+    // The first sample is drawn with the settings of creation: no corner texts.
     const QImage first = client->chart().Picture();
-    QCOMPARE(first.pixelColor(2, 2), QColor(0, 0, 0));
+    const QRect topRight(330, 1, 69, 14);
+    const auto hasColour = [](const QImage &image, const QRect &area, const QColor &colour) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    };
+    const QColor grade90(51, 255, 0);
+    QVERIFY(!hasColour(first, topRight, grade90));
     QCOMPARE(client->chart().TopRightText(), QStringLiteral("90 Mbit/s"));
-    QCOMPARE(client->series().Color(), RGB(51, 255, 0));
+
+    QTRY_COMPARE(client->rowCount(), 2);
+    // The second draw shows the first line's speed, in the first line's colour.
+    const QImage second = client->chart().Picture();
+    QVERIFY(hasColour(second, topRight, grade90));
+    QCOMPARE(client->chart().TopRightText(), QStringLiteral("20 Mbit/s"));
+    QCOMPARE(client->series().Color(), RGB(255, 102, 0));
     client->close();
 }
 
