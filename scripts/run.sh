@@ -18,13 +18,19 @@ source scripts/xvfb.sh
 start_xvfb
 "$build/app/torvane" &
 app=$!
+window=""
 for _ in $(seq 1 50); do
-    xdotool search --name '^Torvane$' >/dev/null 2>&1 && break
+    window=$(xdotool search --onlyvisible --name '^Torvane$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.2
 done
 sleep 1
 shot="$PWD/$build/torvane-chooser.png"
-import -window root -crop 326x291+477+366 +repage "$shot" 2>/dev/null || import -window root "$shot"
+if [ -n "$window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
+else
+    import -window root "$shot"
+fi
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 echo "No display: Torvane ran under Xvfb; screenshot of the chooser written to $shot"
