@@ -8,6 +8,7 @@
 #include "settingsvalidation.h"
 #include "texttable.h"
 #include "torvaneunit.h"
+#include "waitcursor.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -31,16 +32,6 @@ const QColor kBlack(0, 0, 0);
 const QColor kNavy(0, 0, 128);
 const QColor kLime(0, 255, 0);
 const QColor kSilver(192, 192, 192);
-
-/// Hourglass for the time of a scope, also when it is left by an error.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QFont settingsFont()
 {

@@ -6,6 +6,7 @@
 #include "texttable.h"
 #include "torvaneresources.h"
 #include "torvaneunit.h"
+#include "waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,16 +48,6 @@ int captionId(ResultColumn column)
     }
     return 0;
 }
-
-/// Hourglass for the time of a scope.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

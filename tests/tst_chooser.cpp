@@ -59,6 +59,8 @@ private:
     void createForm(const QByteArray &lang);
     template<typename T> T *child(const char *name) { return m_form->findChild<T *>(name); }
     void clickButton(ImageButton *button, Qt::MouseButton mouseButton, const QPoint &releaseAt);
+    /// Shows the settings strip and clicks into the edit \a name.
+    QLineEdit *focusEdit(const QString &name);
 
     QString m_tempBase;
     std::unique_ptr<QTemporaryDir> m_tempDir;
@@ -132,6 +134,16 @@ void TestChooser::missingTempFolderShowsErrorBox()
     QCOMPARE(catcher.boxes[0].text, QStringLiteral(" Temp Path ") + missing + QStringLiteral(" not found!"));
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     QVERIFY(!form.isVisible());
+}
+
+QLineEdit *TestChooser::focusEdit(const QString &name)
+{
+    QTest::mouseMove(child<QWidget>("Settings_Panel"), QPoint(5, 5));
+    auto *edit = m_form->findChild<QLineEdit *>(name);
+    if (!QTest::qWaitFor([edit] { return edit->isVisible(); }))
+        return nullptr;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    return QTest::qWaitFor([edit] { return edit->hasFocus(); }) ? edit : nullptr;
 }
 
 void TestChooser::texts_data()
@@ -227,11 +239,8 @@ void TestChooser::leavingAnEditValidates()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     createForm("en_US.UTF-8");
-    QTest::mouseMove(child<QWidget>("Settings_Panel"), QPoint(5, 5));
-    auto *lineEdit = m_form->findChild<QLineEdit *>(edit);
-    QTRY_VERIFY(lineEdit->isVisible());
-    QTest::mouseClick(lineEdit, Qt::LeftButton);
-    QTRY_VERIFY(lineEdit->hasFocus());
+    QLineEdit *lineEdit = focusEdit(edit);
+    QVERIFY(lineEdit);
     lineEdit->setText(typed);
     child<QWidget>("Settings_Panel")->setFocus();
     QTRY_VERIFY(!lineEdit->hasFocus());
@@ -242,11 +251,8 @@ void TestChooser::leavingAnEditValidates()
 void TestChooser::keyFilterInEdit()
 {
     createForm("en_US.UTF-8");
-    QTest::mouseMove(child<QWidget>("Settings_Panel"), QPoint(5, 5));
-    auto *port = child<QLineEdit>("Port_Edit");
-    QTRY_VERIFY(port->isVisible());
-    QTest::mouseClick(port, Qt::LeftButton);
-    QTRY_VERIFY(port->hasFocus());
+    QLineEdit *port = focusEdit(QStringLiteral("Port_Edit"));
+    QVERIFY(port);
     port->end(false);
     QTest::keyClicks(port, QStringLiteral("a- x"));
     QCOMPARE(port->text(), QStringLiteral("5020"));
@@ -261,11 +267,8 @@ void TestChooser::keyFilterInEdit()
 void TestChooser::releaseOutsideOpensNothing()
 {
     createForm("en_US.UTF-8");
-    QTest::mouseMove(child<QWidget>("Settings_Panel"), QPoint(5, 5));
-    auto *port = child<QLineEdit>("Port_Edit");
-    QTRY_VERIFY(port->isVisible());
-    QTest::mouseClick(port, Qt::LeftButton);
-    QTRY_VERIFY(port->hasFocus());
+    QLineEdit *port = focusEdit(QStringLiteral("Port_Edit"));
+    QVERIFY(port);
     port->setText(QStringLiteral("80"));
 
     auto *client = child<ImageButton>("Client_Image");

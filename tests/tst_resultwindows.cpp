@@ -60,6 +60,8 @@ private slots:
 
 private:
     std::unique_ptr<TTorvane_Client_Form> makeClient(const QString &serverName);
+    /// A server window whose real tool listens on a free loopback port.
+    std::unique_ptr<TTorvane_Server_Form> startServer();
     void pressStart(TTorvane_Client_Form *client);
     template<typename T> static T *child(QWidget *window, const char *name)
     {
@@ -94,6 +96,16 @@ std::unique_ptr<TTorvane_Client_Form> TestResultWindows::makeClient(const QStrin
     child<QLineEdit>(client.get(), "Server_Edit")->setText(serverName);
     client->show();
     return client;
+}
+
+std::unique_ptr<TTorvane_Server_Form> TestResultWindows::startServer()
+{
+    m_chooser->port = QString::number(freePort());
+    auto server = std::make_unique<TTorvane_Server_Form>(*m_chooser);
+    server->show();
+    if (QTest::qWaitFor([&server] { return server->ToolStarted(); }))
+        QTest::qWait(300); // until it listens
+    return server;
 }
 
 void TestResultWindows::pressStart(TTorvane_Client_Form *client)
@@ -151,17 +163,14 @@ void TestResultWindows::columnsAndPictureFollowLanguage()
 
 void TestResultWindows::measuresEndToEndOnLoopback()
 {
-    m_chooser->port = QString::number(freePort());
-    TTorvane_Server_Form server(*m_chooser);
-    server.show();
-    QTRY_VERIFY(server.ToolStarted());
-    QTest::qWait(300); // the server is listening
+    auto server = startServer();
+    QVERIFY(server->ToolStarted());
 
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
     QVERIFY(client->Running());
     QCOMPARE(child<ImageButton>(client.get(), "Start_Image")->shownId(), int(ResourceId::StopNormal));
-    QTRY_VERIFY_WITH_TIMEOUT(client->rowCount() >= 3 && server.rowCount() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(client->rowCount() >= 3 && server->rowCount() >= 3, 10000);
 
     auto *clientRows = qobject_cast<ResultListModel *>(child<QTableView>(client.get(), "ListView")->model());
     const QStringList row = clientRows->rowTexts(0);
@@ -170,23 +179,20 @@ void TestResultWindows::measuresEndToEndOnLoopback()
     QVERIFY(row[2].endsWith(QStringLiteral(" MB")));
     QCOMPARE(row[3], QStringLiteral("2 KB"));
     QCOMPARE(row[4], QStringLiteral("127.0.0.1"));
-    auto *serverRows = qobject_cast<ResultListModel *>(child<QTableView>(&server, "ListView")->model());
+    auto *serverRows = qobject_cast<ResultListModel *>(child<QTableView>(server.get(), "ListView")->model());
     QCOMPARE(serverRows->rowTexts(0).value(3), QStringLiteral("127.0.0.1"));
-    QVERIFY(child<QTableView>(&server, "ListView")->toolTip().contains(QStringLiteral(" Mbit/s max.")));
-    QVERIFY(shown(child<QLabel>(&server, "Graph_Image")) != bitmapImage(ResourceId::InstructionsEnglish));
+    QVERIFY(child<QTableView>(server.get(), "ListView")->toolTip().contains(QStringLiteral(" Mbit/s max.")));
+    QVERIFY(shown(child<QLabel>(server.get(), "Graph_Image")) != bitmapImage(ResourceId::InstructionsEnglish));
     QCOMPARE(m_plays, client->rowCount());
 
     client->close();
-    server.close();
+    server->close();
 }
 
 void TestResultWindows::stopAndStartRunNoSecondTool()
 {
-    m_chooser->port = QString::number(freePort());
-    TTorvane_Server_Form server(*m_chooser);
-    server.show();
-    QTRY_VERIFY(server.ToolStarted());
-    QTest::qWait(300);
+    auto server = startServer();
+    QVERIFY(server->ToolStarted());
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
     QTRY_VERIFY_WITH_TIMEOUT(client->rowCount() >= 1, 10000);
@@ -205,7 +211,7 @@ void TestResultWindows::stopAndStartRunNoSecondTool()
     QCOMPARE(most, 1);
     QVERIFY(client->rowCount() > rowsBefore);
     client->close();
-    server.close();
+    server->close();
 }
 
 void TestResultWindows::closingDuringRunLeavesNoTool_data()
@@ -218,11 +224,8 @@ void TestResultWindows::closingDuringRunLeavesNoTool_data()
 void TestResultWindows::closingDuringRunLeavesNoTool()
 {
     QFETCH(bool, stopFirst);
-    m_chooser->port = QString::number(freePort());
-    TTorvane_Server_Form server(*m_chooser);
-    server.show();
-    QTRY_VERIFY(server.ToolStarted());
-    QTest::qWait(300);
+    auto server = startServer();
+    QVERIFY(server->ToolStarted());
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
     QTRY_COMPARE(toolProcesses(m_dir->path(), QStringLiteral("-c")), 1);
@@ -230,7 +233,7 @@ void TestResultWindows::closingDuringRunLeavesNoTool()
         pressStart(client.get());
     client->close();
     QCOMPARE(toolProcesses(m_dir->path(), QStringLiteral("-c")), 0);
-    server.close();
+    server->close();
     QCOMPARE(toolProcesses(m_dir->path()), 0);
 }
 
