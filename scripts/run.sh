@@ -8,7 +8,7 @@ bash scripts/install-deps.sh
 
 build=build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" --target torvane -j"$(nproc)"
 
 if [ -n "${DISPLAY:-}" ]; then
     exec "$build/app/torvane"
