@@ -5,6 +5,7 @@
 #include "torvaneclientform.h"
 #include "torvaneresources.h"
 #include "torvaneserverform.h"
+#include "resultwindows.h"
 #include "torvaneunit.h"
 
 #include <QHeaderView>
@@ -57,6 +58,8 @@ private slots:
     void serverShowsNewestOfLinesInOneTick();
     void serverClosedBeforeFirstTickStartsNothing();
     void deploysToolAgainWhenItVanished();
+    void chooserOpensWindowsModallyAndShowsAgain_data();
+    void chooserOpensWindowsModallyAndShowsAgain();
 
 private:
     std::unique_ptr<TTorvane_Client_Form> makeClient(const QString &serverName);
@@ -409,6 +412,43 @@ void TestResultWindows::deploysToolAgainWhenItVanished()
     QTRY_VERIFY(m_chooser->deployCalls >= 1);
     QTRY_VERIFY(QFileInfo::exists(IPerfDeployment::licensePath(m_dir->path())));
     client->close();
+}
+
+void TestResultWindows::chooserOpensWindowsModallyAndShowsAgain_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("server mode") << "Server_Image" << "Torvane_Server_Form";
+    QTest::newRow("client mode") << "Client_Image" << "Torvane_Client_Form";
+}
+
+void TestResultWindows::chooserOpensWindowsModallyAndShowsAgain()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    TTorvane_Form chooser;
+    chooser.setResultWindowFactory(createResultWindow);
+    chooser.show();
+    QString opened;
+    bool chooserHidden = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        opened = modal->objectName();
+        chooserHidden = !chooser.isVisible();
+        modal->close();
+    });
+    closer.start(200);
+    auto *image = chooser.findChild<ImageButton *>(button);
+    QCursor::setPos(image->mapToGlobal(QPoint(10, 10)));
+    QTest::mousePress(image, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(opened, window);
+    QVERIFY(chooserHidden);
+    QVERIFY(chooser.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestResultWindows)
