@@ -67,6 +67,6 @@ bool CursorWithinControl(const QWidget *panel)
     const QPoint topLeft = panel->mapToGlobal(QPoint(0, 0));
     const QPoint bottomRight = panel->mapToGlobal(QPoint(panel->width(), panel->height()));
     const QPoint cursor = QCursor::pos();
-    return topLeft.x() <= cursor.x() && cursor.x() < bottomRight.x() && topLeft.y() <= cursor.y()
-           && cursor.y() < bottomRight.y();
+    return topLeft.x() <= cursor.x() && cursor.x() < bottomRight.x() && topLeft.y() <= cursor.y() &&
+           cursor.y() < bottomRight.y();
 }

@@ -33,7 +33,8 @@ QByteArray resourceBytes(int id)
 }
 
 // O_CREAT | O_EXCL: fails on anything already there, a dangling link included.
-void writeNewFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+void writeNewFile(const QString &path, const QByteArray &bytes,
+                  QFileDevice::Permissions permissions)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
@@ -75,8 +76,8 @@ bool executableExists(const QString &tempDir)
 bool executableIsTrusted(const QString &tempDir)
 {
     const QFileInfo info(executablePath(tempDir));
-    return !info.isSymLink() && info.isFile() && ownedByCurrentUser(info)
-           && !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    return !info.isSymLink() && info.isFile() && ownedByCurrentUser(info) &&
+           !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
 bool deploy(const QString &tempDir)
@@ -88,7 +89,8 @@ bool deploy(const QString &tempDir)
                                   .arg(executablePath(tempDir)));
         return true;
     }
-    // Both resources are read before anything is written: the two files come together or not at all.
+    // Both resources are read before anything is written: the two files come together or not at
+    // all.
     const QByteArray executable = resourceBytes(ResourceId::IPerfExecutable);
     const QByteArray license = resourceBytes(ResourceId::IPerfLicense);
 
@@ -97,8 +99,8 @@ bool deploy(const QString &tempDir)
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     try {
         replaceFile(licensePath(tempDir), license,
-                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     } catch (const DeployError &) {
         QFile::remove(exePath);
         throw;

@@ -7,9 +7,9 @@ namespace LanguageSelection {
 
 int languageOffsetFor(const QString &localeText)
 {
-    static const QString germanLocales[] = {
-        QStringLiteral("00000407"), QStringLiteral("00001407"), QStringLiteral("00001007"),
-        QStringLiteral("00000807"), QStringLiteral("00000C07")};
+    static const QString germanLocales[] = {QStringLiteral("00000407"), QStringLiteral("00001407"),
+                                            QStringLiteral("00001007"), QStringLiteral("00000807"),
+                                            QStringLiteral("00000C07")};
     for (const QString &german : germanLocales) {
         if (localeText == german)
             return Torvane_Unit::German;

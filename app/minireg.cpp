@@ -53,20 +53,19 @@ bool readCurrentUserString(const QString &path, QString &text)
     const std::wstring keyPath = path.left(split).toStdWString();
     const std::wstring valueName = path.mid(split + 1).toStdWString();
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key)
-        != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) !=
+        ERROR_SUCCESS)
         return false;
     DWORD type = 0;
     DWORD size = 0;
-    bool ok = RegQueryValueExW(key, valueName.c_str(), nullptr, &type, nullptr, &size)
-                  == ERROR_SUCCESS
-              && type == REG_SZ;
+    bool ok =
+        RegQueryValueExW(key, valueName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        type == REG_SZ;
     if (ok) {
         std::wstring data(size / sizeof(wchar_t), L'\0');
         ok = RegQueryValueExW(key, valueName.c_str(), nullptr, &type,
-                              reinterpret_cast<BYTE *>(data.data()), &size)
-                 == ERROR_SUCCESS
-             && type == REG_SZ;
+                              reinterpret_cast<BYTE *>(data.data()), &size) == ERROR_SUCCESS &&
+             type == REG_SZ;
         if (ok) {
             data.resize(size / sizeof(wchar_t));
             if (!data.empty())

@@ -83,8 +83,7 @@ void TTorvane_Form::buildControls()
                                                   ImageButton::HoverRule::HighlightAlways));
     Client_Image->setToolTip(german(376));
 
-    QFrame *serverPanel =
-        addPanel(QStringLiteral("Server_Panel"), QRect(34, 144, 260, 31), kBlack);
+    QFrame *serverPanel = addPanel(QStringLiteral("Server_Panel"), QRect(34, 144, 260, 31), kBlack);
     Server_Image = addImageButton(new ImageButton(QStringLiteral("Server_Image"), serverPanel,
                                                   QRect(0, 0, 260, 31), ResourceId::ServerMode,
                                                   ImageButton::HoverRule::HighlightAlways));
@@ -121,8 +120,8 @@ void TTorvane_Form::buildControls()
                        "QLineEdit[bevel=\"soft\"] { border: 1px solid rgb(96, 96, 96); }"));
 
     m_digitFilter = new DigitKeyFilter(this);
-    const auto makeLabel = [this](const QString &name, const QRect &geometry, const QString &caption,
-                                  const QString &hint) {
+    const auto makeLabel = [this](const QString &name, const QRect &geometry,
+                                  const QString &caption, const QString &hint) {
         auto *label = new QLabel(caption, Settings_Panel);
         label->setObjectName(name);
         label->setGeometry(geometry);
@@ -150,8 +149,8 @@ void TTorvane_Form::buildControls()
                            QStringLiteral("Port:"), german(379));
     Port_Edit = makeEdit(QStringLiteral("Port_Edit"), QRect(54, 1, 49, 15),
                          SettingsValidation::kDefaultPort, 5, german(379));
-    Size_Label = makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 39, 13), german(380),
-                           german(381));
+    Size_Label =
+        makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 39, 13), german(380), german(381));
     Size_Edit = makeEdit(QStringLiteral("Size_Edit"), QRect(164, 1, 30, 15),
                          SettingsValidation::kDefaultSize, 3, german(381));
     setSettingsVisible(false);
@@ -320,8 +319,8 @@ bool TTorvane_Form::eventFilter(QObject *watched, QEvent *event)
             CheckValues();
             setBevel(edit, false);
         }
-    } else if ((watched == Port_Label || watched == Size_Label)
-               && type == QEvent::MouseButtonRelease) {
+    } else if ((watched == Port_Label || watched == Size_Label) &&
+               type == QEvent::MouseButtonRelease) {
         (watched == Port_Label ? Port_Edit : Size_Edit)->setFocus(Qt::MouseFocusReason);
     } else if (watched == WWW_Label) {
         if (type == QEvent::Enter)

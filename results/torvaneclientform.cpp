@@ -110,8 +110,7 @@ void TTorvane_Client_Form::startConnection()
     m_bufferText = buffer.BufferText;
     m_reportStep.setBufferText(m_bufferText);
     if (Server_Edit->text().isEmpty()) {
-        m_chooser.Show_Message(QStringLiteral("INFORMATION"), text(371),
-                               MessageIcon::Information);
+        m_chooser.Show_Message(QStringLiteral("INFORMATION"), text(371), MessageIcon::Information);
         if (Server_Edit->isVisible())
             Server_Edit->setFocus();
         return;

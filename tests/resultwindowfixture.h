@@ -79,8 +79,8 @@ inline void installFakeTool(const QString &tempDir, const QStringList &lines,
         script.write("echo '" + line.toUtf8() + "'\n");
     script.write(afterwards.toUtf8() + "\n");
     script.close();
-    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner));
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner));
 }
 
 /// Processes still running the tool from \a tempDir.
@@ -88,9 +88,13 @@ inline int toolProcesses(const QString &tempDir, const QString &mode = QString()
 {
     QProcess pgrep;
     pgrep.start(QStringLiteral("pgrep"),
-                {QStringLiteral("-f"), QRegularExpression::escape(IPerfDeployment::executablePath(tempDir)) + QStringLiteral(".*") + mode});
+                {QStringLiteral("-f"),
+                 QRegularExpression::escape(IPerfDeployment::executablePath(tempDir)) +
+                     QStringLiteral(".*") + mode});
     pgrep.waitForFinished(5000);
-    return QString::fromLatin1(pgrep.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+    return QString::fromLatin1(pgrep.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .size();
 }
 
 } // namespace ResultWindowFixture

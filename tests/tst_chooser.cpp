@@ -57,7 +57,7 @@ private slots:
 
 private:
     void createForm(const QByteArray &lang);
-    template<typename T> T *child(const char *name) { return m_form->findChild<T *>(name); }
+    template <typename T> T *child(const char *name) { return m_form->findChild<T *>(name); }
     void clickButton(ImageButton *button, Qt::MouseButton mouseButton, const QPoint &releaseAt);
     /// Shows the settings strip and clicks into the edit \a name.
     QLineEdit *focusEdit(const QString &name);
@@ -131,7 +131,8 @@ void TestChooser::missingTempFolderShowsErrorBox()
     QVERIFY(!form.FormCreate());
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].title, QStringLiteral("ERROR"));
-    QCOMPARE(catcher.boxes[0].text, QStringLiteral(" Temp Path ") + missing + QStringLiteral(" not found!"));
+    QCOMPARE(catcher.boxes[0].text,
+             QStringLiteral(" Temp Path ") + missing + QStringLiteral(" not found!"));
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     QVERIFY(!form.isVisible());
 }
@@ -155,7 +156,8 @@ void TestChooser::texts_data()
     QTest::newRow("German") << QByteArray("de_DE.UTF-8") << QString::fromUtf8("Größe:")
                             << "Beendet den Torvane..."
                             << QString::fromUtf8("Zulässige TCP/IP Port-Nummern: 1024..65535");
-    QTest::newRow("English") << QByteArray("en_US.UTF-8") << "  Size:" << "Close the Torvane..."
+    QTest::newRow("English") << QByteArray("en_US.UTF-8") << "  Size:"
+                             << "Close the Torvane..."
                              << "Valid TCP/IP port numbers: 1024..65535";
 }
 
@@ -226,11 +228,21 @@ void TestChooser::leavingAnEditValidates_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("port 1023") << "Port_Edit" << "1023" << "5020";
-    QTest::newRow("port 65535") << "Port_Edit" << "65535" << "65535";
-    QTest::newRow("port empty") << "Port_Edit" << "" << "5020";
-    QTest::newRow("size 0") << "Size_Edit" << "0" << "2";
-    QTest::newRow("size 1") << "Size_Edit" << "1" << "1";
+    QTest::newRow("port 1023") << "Port_Edit"
+                               << "1023"
+                               << "5020";
+    QTest::newRow("port 65535") << "Port_Edit"
+                                << "65535"
+                                << "65535";
+    QTest::newRow("port empty") << "Port_Edit"
+                                << ""
+                                << "5020";
+    QTest::newRow("size 0") << "Size_Edit"
+                            << "0"
+                            << "2";
+    QTest::newRow("size 1") << "Size_Edit"
+                            << "1"
+                            << "1";
 }
 
 void TestChooser::leavingAnEditValidates()
@@ -285,8 +297,8 @@ void TestChooser::releaseInsideOpensModally_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("mouseButton");
     QTest::addColumn<TTorvane_Form::Mode>("mode");
-    QTest::newRow("client, left button") << "Client_Image" << int(Qt::LeftButton)
-                                         << TTorvane_Form::Mode::Client;
+    QTest::newRow("client, left button")
+        << "Client_Image" << int(Qt::LeftButton) << TTorvane_Form::Mode::Client;
     QTest::newRow("server, right button")
         << "Server_Image" << int(Qt::RightButton) << TTorvane_Form::Mode::Server;
     QTest::newRow("server, middle button")

@@ -22,7 +22,8 @@ protected:
 class ClosingResultWindow : public SkinnedWindow
 {
 public:
-    ClosingResultWindow() : SkinnedWindow(ResourceId::ClientSkin, QSize(510, 516), QColor(0, 0, 128))
+    ClosingResultWindow()
+        : SkinnedWindow(ResourceId::ClientSkin, QSize(510, 516), QColor(0, 0, 128))
     {
         QTimer::singleShot(50, this, &QWidget::close);
     }
@@ -232,7 +233,8 @@ void TestChrome::screenshots()
     QTRY_VERIFY(m_form->findChild<QWidget *>("Size_Edit")->isVisible());
     QTest::qWait(200);
     const QRect frame = m_form->frameGeometry();
-    const QPixmap shot = m_form->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    const QPixmap shot =
+        m_form->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     const QString path = QStringLiteral(SCREENSHOT_DIR "/") + file;
     QVERIFY(shot.save(path));

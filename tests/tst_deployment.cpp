@@ -59,16 +59,22 @@ void TestDeployment::writesBothFilesOnce()
     QVERIFY(IPerfDeployment::deploy(m_dir->path()));
     QCOMPARE(readAll(exe()), TorvaneResources::rawData(ResourceId::IPerfExecutable));
     QCOMPARE(readAll(license()), TorvaneResources::rawData(ResourceId::IPerfLicense));
-    struct stat written {};
+    struct stat written
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(exe()).constData(), &written), 0);
     QCOMPARE(written.st_mode & 07777, mode_t(0700));
 
     // A second start finds the executable and writes nothing, not even a missing licence.
     QVERIFY(QFile::remove(license()));
-    struct stat before {};
+    struct stat before
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(exe()).constData(), &before), 0);
     QVERIFY(IPerfDeployment::deploy(m_dir->path()));
-    struct stat after {};
+    struct stat after
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(exe()).constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);

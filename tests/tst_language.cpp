@@ -85,15 +85,33 @@ void TestLanguage::posixLocale_data()
     QTest::addColumn<QString>("lcMessages");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<int>("offset");
-    QTest::newRow("de_DE") << "" << "" << "de_DE.UTF-8" << 0;
-    QTest::newRow("de_AT with modifier") << "" << "" << "de_AT.UTF-8@euro" << 0;
-    QTest::newRow("de_CH") << "" << "" << "de_CH" << 0;
-    QTest::newRow("en_US") << "" << "" << "en_US.UTF-8" << 1000;
-    QTest::newRow("no locale at all") << "" << "" << "" << 1000;
-    QTest::newRow("C locale") << "" << "" << "C.UTF-8" << 1000;
-    QTest::newRow("language without country") << "" << "" << "de" << 1000;
-    QTest::newRow("LC_ALL wins over LANG") << "en_US.UTF-8" << "" << "de_DE.UTF-8" << 1000;
-    QTest::newRow("LC_MESSAGES before LANG") << "" << "de_LU.UTF-8" << "en_US.UTF-8" << 0;
+    QTest::newRow("de_DE") << ""
+                           << ""
+                           << "de_DE.UTF-8" << 0;
+    QTest::newRow("de_AT with modifier") << ""
+                                         << ""
+                                         << "de_AT.UTF-8@euro" << 0;
+    QTest::newRow("de_CH") << ""
+                           << ""
+                           << "de_CH" << 0;
+    QTest::newRow("en_US") << ""
+                           << ""
+                           << "en_US.UTF-8" << 1000;
+    QTest::newRow("no locale at all") << ""
+                                      << ""
+                                      << "" << 1000;
+    QTest::newRow("C locale") << ""
+                              << ""
+                              << "C.UTF-8" << 1000;
+    QTest::newRow("language without country") << ""
+                                              << ""
+                                              << "de" << 1000;
+    QTest::newRow("LC_ALL wins over LANG") << "en_US.UTF-8"
+                                           << ""
+                                           << "de_DE.UTF-8" << 1000;
+    QTest::newRow("LC_MESSAGES before LANG") << ""
+                                             << "de_LU.UTF-8"
+                                             << "en_US.UTF-8" << 0;
 }
 
 void TestLanguage::posixLocale()
@@ -114,7 +132,8 @@ void TestLanguage::posixLocale()
     QCOMPARE(LanguageSelection::languageOffsetFromLocale(), offset);
 
     QString text;
-    QVERIFY(!MiniReg::readCurrentUserString(QStringLiteral("Control Panel\\International\\sLanguage"), text));
+    QVERIFY(!MiniReg::readCurrentUserString(
+        QStringLiteral("Control Panel\\International\\sLanguage"), text));
     QVERIFY(!MiniReg::readCurrentUserString(QStringLiteral("NoBackslash"), text));
 }
 

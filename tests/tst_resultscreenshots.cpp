@@ -54,7 +54,8 @@ void TestResultScreenshots::measuringWindows()
     int plays = 0;
     TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays));
     client.move(560, 0);
-    client.findChild<QLineEdit *>(QStringLiteral("Server_Edit"))->setText(QStringLiteral("127.0.0.1"));
+    client.findChild<QLineEdit *>(QStringLiteral("Server_Edit"))
+        ->setText(QStringLiteral("127.0.0.1"));
     client.show();
     QVERIFY(QTest::qWaitForWindowExposed(&client));
     client.ToggleClient();

@@ -2,10 +2,10 @@
 #include "resourceids.h"
 #include "resultlistmodel.h"
 #include "resultwindowfixture.h"
+#include "resultwindows.h"
 #include "torvaneclientform.h"
 #include "torvaneresources.h"
 #include "torvaneserverform.h"
-#include "resultwindows.h"
 #include "torvaneunit.h"
 
 #include <QHeaderView>
@@ -66,7 +66,7 @@ private:
     /// A server window whose real tool listens on a free loopback port.
     std::unique_ptr<TTorvane_Server_Form> startServer();
     void pressStart(TTorvane_Client_Form *client);
-    template<typename T> static T *child(QWidget *window, const char *name)
+    template <typename T> static T *child(QWidget *window, const char *name)
     {
         return window->findChild<T *>(QLatin1String(name));
     }
@@ -128,8 +128,7 @@ void TestResultWindows::columnsAndPictureFollowLanguage_data()
     QTest::newRow("English") << 1000 << QStringList{"Time", "Speed", "Transfer", "Connection"}
                              << QStringList{"Time", "Speed", "Transfer", "Buffer", "Connection"}
                              << int(ResourceId::InstructionsEnglish);
-    QTest::newRow("German") << 0
-                            << QStringList{"Zeit", "Geschwindigkeit", "Transfer", "Verbindung"}
+    QTest::newRow("German") << 0 << QStringList{"Zeit", "Geschwindigkeit", "Transfer", "Verbindung"}
                             << QStringList{"Zeit", "Geschwindigkeit", "Transfer", "Puffer",
                                            "Verbindung"}
                             << int(ResourceId::InstructionsGerman);
@@ -157,8 +156,9 @@ void TestResultWindows::columnsAndPictureFollowLanguage()
     QCOMPARE(shown(child<QLabel>(client.get(), "Graph_Image")), bitmapImage(picture));
     const QString editHint = child<QLineEdit>(client.get(), "Server_Edit")->toolTip();
     QVERIFY(editHint.contains(QStringLiteral("\r\n")));
-    QVERIFY(editHint.startsWith(Torvane_Unit::LanguageOffset == 0 ? QStringLiteral("Server angeben")
-                                                                  : QStringLiteral("Define the server")));
+    QVERIFY(editHint.startsWith(Torvane_Unit::LanguageOffset == 0
+                                    ? QStringLiteral("Server angeben")
+                                    : QStringLiteral("Define the server")));
     QCOMPARE(child<QWidget>(&server, "Size_Image")->toolTip(),
              offset == 0 ? QStringLiteral("Kompakt Modus...") : QStringLiteral("Compact size..."));
     server.close();
@@ -172,20 +172,26 @@ void TestResultWindows::measuresEndToEndOnLoopback()
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
     QVERIFY(client->Running());
-    QCOMPARE(child<ImageButton>(client.get(), "Start_Image")->shownId(), int(ResourceId::StopNormal));
+    QCOMPARE(child<ImageButton>(client.get(), "Start_Image")->shownId(),
+             int(ResourceId::StopNormal));
     QTRY_VERIFY_WITH_TIMEOUT(client->rowCount() >= 3 && server->rowCount() >= 3, 10000);
 
-    auto *clientRows = qobject_cast<ResultListModel *>(child<QTableView>(client.get(), "ListView")->model());
+    auto *clientRows =
+        qobject_cast<ResultListModel *>(child<QTableView>(client.get(), "ListView")->model());
     const QStringList row = clientRows->rowTexts(0);
     QCOMPARE(row.size(), 5);
     QVERIFY2(row[1].endsWith(QStringLiteral(" Mbit/s")), qPrintable(row.join(QLatin1Char('|'))));
     QVERIFY(row[2].endsWith(QStringLiteral(" MB")));
     QCOMPARE(row[3], QStringLiteral("2 KB"));
     QCOMPARE(row[4], QStringLiteral("127.0.0.1"));
-    auto *serverRows = qobject_cast<ResultListModel *>(child<QTableView>(server.get(), "ListView")->model());
+    auto *serverRows =
+        qobject_cast<ResultListModel *>(child<QTableView>(server.get(), "ListView")->model());
     QCOMPARE(serverRows->rowTexts(0).value(3), QStringLiteral("127.0.0.1"));
-    QVERIFY(child<QTableView>(server.get(), "ListView")->toolTip().contains(QStringLiteral(" Mbit/s max.")));
-    QVERIFY(shown(child<QLabel>(server.get(), "Graph_Image")) != bitmapImage(ResourceId::InstructionsEnglish));
+    QVERIFY(child<QTableView>(server.get(), "ListView")
+                ->toolTip()
+                .contains(QStringLiteral(" Mbit/s max.")));
+    QVERIFY(shown(child<QLabel>(server.get(), "Graph_Image")) !=
+            bitmapImage(ResourceId::InstructionsEnglish));
     QCOMPARE(m_plays, client->rowCount());
 
     client->close();
@@ -248,8 +254,10 @@ void TestResultWindows::failureStopsAfterThirdRun_data()
     QTest::newRow("nothing listens on the port") << true << "127.0.0.1" << QStringList();
     QTest::newRow("name cannot be resolved")
         << false << "nosuchhost.invalid" << QStringList{"nosuchhost.invalid: Unknown host"};
-    QTest::newRow("resolver failure") << false << "Srv1"
-                                      << QStringList{"Srv1: Host name lookup failure"};
+    QTest::newRow("resolver failure")
+        << false << "Srv1" << QStringList{"Srv1: Host name lookup failure"};
+    // An empty list stands for a tool file that cannot be run at all.
+    QTest::newRow("tool cannot start") << false << "127.0.0.1" << QStringList();
 }
 
 void TestResultWindows::failureStopsAfterThirdRun()
@@ -261,6 +269,9 @@ void TestResultWindows::failureStopsAfterThirdRun()
         m_chooser->port = QString::number(freePort());
     else
         installFakeTool(m_dir->path(), toolLines, QStringLiteral("exit 1"));
+    if (!realTool && toolLines.isEmpty())
+        QVERIFY(QFile::setPermissions(IPerfDeployment::executablePath(m_dir->path()),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     auto client = makeClient(serverName);
     pressStart(client.get());
     QTRY_VERIFY_WITH_TIMEOUT(!client->Running(), 15000);
@@ -348,9 +359,10 @@ void TestResultWindows::chartShowsPreviousLineColourAndTexts()
 {
     // One report line per run: 90 Mbit/s, then 20 Mbit/s.
     const QString counter = m_dir->filePath(QStringLiteral("runs"));
-    installFakeTool(m_dir->path(), {},
-                    QStringLiteral("if [ -e '%1' ]; then echo '%2'; sleep 5; else touch '%1'; echo '%3'; fi")
-                        .arg(counter, kReport20, kReport90));
+    installFakeTool(
+        m_dir->path(), {},
+        QStringLiteral("if [ -e '%1' ]; then echo '%2'; sleep 5; else touch '%1'; echo '%3'; fi")
+            .arg(counter, kReport20, kReport90));
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
     QTRY_COMPARE(client->rowCount(), 1);
@@ -418,8 +430,10 @@ void TestResultWindows::chooserOpensWindowsModallyAndShowsAgain_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("window");
-    QTest::newRow("server mode") << "Server_Image" << "Torvane_Server_Form";
-    QTest::newRow("client mode") << "Client_Image" << "Torvane_Client_Form";
+    QTest::newRow("server mode") << "Server_Image"
+                                 << "Torvane_Server_Form";
+    QTest::newRow("client mode") << "Client_Image"
+                                 << "Torvane_Client_Form";
 }
 
 void TestResultWindows::chooserOpensWindowsModallyAndShowsAgain()

@@ -19,19 +19,32 @@ void TestSettings::checkedSettings_data()
     QTest::addColumn<bool>("port");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("port 1023 resets") << true << "1023" << "5020";
-    QTest::newRow("port 1024 stays") << true << "1024" << "1024";
-    QTest::newRow("port 65535 stays") << true << "65535" << "65535";
-    QTest::newRow("port 65536 resets") << true << "65536" << "5020";
-    QTest::newRow("empty port resets") << true << "" << "5020";
-    QTest::newRow("port 05020 stays as typed") << true << "05020" << "05020";
-    QTest::newRow("pasted port with letters resets") << true << "50x0" << "5020";
-    QTest::newRow("huge pasted port resets") << true << "99999999999999999999" << "5020";
-    QTest::newRow("size 0 resets") << false << "0" << "2";
-    QTest::newRow("empty size resets") << false << "" << "2";
-    QTest::newRow("size 1 stays") << false << "1" << "1";
-    QTest::newRow("size 999 stays") << false << "999" << "999";
-    QTest::newRow("size 1000 resets") << false << "1000" << "2";
+    QTest::newRow("port 1023 resets") << true << "1023"
+                                      << "5020";
+    QTest::newRow("port 1024 stays") << true << "1024"
+                                     << "1024";
+    QTest::newRow("port 65535 stays") << true << "65535"
+                                      << "65535";
+    QTest::newRow("port 65536 resets") << true << "65536"
+                                       << "5020";
+    QTest::newRow("empty port resets") << true << ""
+                                       << "5020";
+    QTest::newRow("port 05020 stays as typed") << true << "05020"
+                                               << "05020";
+    QTest::newRow("pasted port with letters resets") << true << "50x0"
+                                                     << "5020";
+    QTest::newRow("huge pasted port resets") << true << "99999999999999999999"
+                                             << "5020";
+    QTest::newRow("size 0 resets") << false << "0"
+                                   << "2";
+    QTest::newRow("empty size resets") << false << ""
+                                       << "2";
+    QTest::newRow("size 1 stays") << false << "1"
+                                  << "1";
+    QTest::newRow("size 999 stays") << false << "999"
+                                    << "999";
+    QTest::newRow("size 1000 resets") << false << "1000"
+                                      << "2";
 }
 
 void TestSettings::checkedSettings()

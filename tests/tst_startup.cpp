@@ -21,10 +21,12 @@ namespace {
 QStringList visibleWindowsOf(qint64 pid)
 {
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), QString::number(pid)});
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(pid)});
     search.waitForFinished(5000);
-    return QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(search.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString windowName(const QString &window)
@@ -39,11 +41,13 @@ QString windowName(const QString &window)
 
 void TestStartup::missingTempFolderShowsOneBoxAndEnds()
 {
-    const QString missing = QStringLiteral("/nonexistent/torvane-%1").arg(QCoreApplication::applicationPid());
+    const QString missing =
+        QStringLiteral("/nonexistent/torvane-%1").arg(QCoreApplication::applicationPid());
     QProcess torvane;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), missing);
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")); // same text in both languages
+    environment.insert(QStringLiteral("LANG"),
+                       QStringLiteral("de_DE.UTF-8")); // same text in both languages
     torvane.setProcessEnvironment(environment);
     torvane.start(QStringLiteral(TORVANE_BINARY));
     QVERIFY(torvane.waitForStarted());

@@ -21,8 +21,8 @@ inline bool run(const QStringList &arguments)
 
 inline bool moveTo(const QPoint &global)
 {
-    return run({QStringLiteral("mousemove"), QString::number(global.x()),
-                QString::number(global.y())});
+    return run(
+        {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
 }
 
 inline bool press(int button = 1)
