@@ -3,19 +3,25 @@
 #include <QApplication>
 #include <QMessageBox>
 
-void Show_Message(const QString &Caption, const QString &Text, MessageIcon Flags)
+namespace {
+
+void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
-    QApplication::beep();
-    QMessageBox box(Flags == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    Caption, Text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
+} // namespace
+
+void Show_Message(const QString &Caption, const QString &Text, MessageIcon Flags)
+{
+    QApplication::beep();
+    showBox(Flags == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
+            Caption, Text);
+}
+
 void showGeneralError(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    showBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text);
 }
