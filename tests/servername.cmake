@@ -1,0 +1,2 @@
+# The server name entry: its rules headless, the edit and the browser on the offscreen platform.
+torvane_add_test(tst_servername SOURCES tst_servername.cpp LIBS torvane_servername)
