@@ -26,17 +26,30 @@ void TestServerName::cleanCutsAtLineBreak_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cleaned");
-    QTest::newRow("plain name") << "srv1" << "srv1";
-    QTest::newRow("LF") << "srv1\nfailed: x" << "srv1";
-    QTest::newRow("CR LF") << "srv1\r\nsrv2" << "srv1";
-    QTest::newRow("CR") << "srv1\rsrv2" << "srv1";
-    QTest::newRow("Unicode line separator") << QString("srv1") + QChar(0x2028) + "x" << "srv1";
-    QTest::newRow("next line") << QString("srv1") + QChar(0x0085) + "x" << "srv1";
-    QTest::newRow("tab and escape dropped") << "s\trv\x1b" "1" << "srv1";
-    QTest::newRow("delete dropped") << "srv\x7f" "1" << "srv1";
-    QTest::newRow("leading break leaves nothing") << "\nsrv1" << "";
-    QTest::newRow("blanks and commas stay") << "a b,c" << "a b,c";
-    QTest::newRow("non-Latin letters stay") << "sérveur-Ω" << "sérveur-Ω";
+    QTest::newRow("plain name") << "srv1"
+                                << "srv1";
+    QTest::newRow("LF") << "srv1\nfailed: x"
+                        << "srv1";
+    QTest::newRow("CR LF") << "srv1\r\nsrv2"
+                           << "srv1";
+    QTest::newRow("CR") << "srv1\rsrv2"
+                        << "srv1";
+    QTest::newRow("Unicode line separator") << QString("srv1") + QChar(0x2028) + "x"
+                                            << "srv1";
+    QTest::newRow("next line") << QString("srv1") + QChar(0x0085) + "x"
+                               << "srv1";
+    QTest::newRow("tab and escape dropped") << "s\trv\x1b"
+                                               "1"
+                                            << "srv1";
+    QTest::newRow("delete dropped") << "srv\x7f"
+                                       "1"
+                                    << "srv1";
+    QTest::newRow("leading break leaves nothing") << "\nsrv1"
+                                                  << "";
+    QTest::newRow("blanks and commas stay") << "a b,c"
+                                            << "a b,c";
+    QTest::newRow("non-Latin letters stay") << "sérveur-Ω"
+                                            << "sérveur-Ω";
 }
 
 void TestServerName::cleanCutsAtLineBreak()
@@ -51,12 +64,21 @@ void TestServerName::proposedDefault_data()
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("computer");
     QTest::addColumn<QString>("proposed");
-    QTest::newRow("variable unset") << QString() << "PC7" << "";
-    QTest::newRow("names this computer in another case") << "pc7" << "PC7" << "";
-    QTest::newRow("names this computer, German sharp letters") << "STRAßE" << "straße" << "";
-    QTest::newRow("names another computer") << "srv1" << "PC7" << "srv1";
+    QTest::newRow("variable unset") << QString() << "PC7"
+                                    << "";
+    QTest::newRow("names this computer in another case") << "pc7"
+                                                         << "PC7"
+                                                         << "";
+    QTest::newRow("names this computer, German sharp letters") << "STRAßE"
+                                                               << "straße"
+                                                               << "";
+    QTest::newRow("names another computer") << "srv1"
+                                            << "PC7"
+                                            << "srv1";
     QTest::newRow("no computer name") << "srv1" << QString() << "srv1";
-    QTest::newRow("name with a line break") << "srv1\nPC7" << "PC7" << "srv1";
+    QTest::newRow("name with a line break") << "srv1\nPC7"
+                                            << "PC7"
+                                            << "srv1";
     QTest::newRow("longer than typing allows")
         << QString(60, QLatin1Char('n')) << "PC7" << QString(60, QLatin1Char('n'));
 }
@@ -89,18 +111,18 @@ void TestServerName::mountInfoIsParsed()
 
 void TestServerName::droppedFileNamesItsServer_data()
 {
-    const QList<MountEntry> mounts = MountTable::parse(QStringLiteral(
-        "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-        "30 22 0:30 / /mnt/cifs rw - cifs //SRV1/share rw\n"
-        "31 22 0:31 / /mnt/deep rw - smb3 //SRV4/share/sub/dir rw\n"
-        "32 22 0:32 / /mnt/nfs rw - nfs srv1:/export rw\n"
-        "33 22 0:33 / /mnt/nfs6 rw - nfs4 [fd00::5]:/export rw\n"
-        "34 22 0:34 / /mnt/byaddress rw - cifs //192.168.7.9/pub rw\n"
-        "35 22 0:35 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n"
-        "36 22 0:36 / /mnt/stacked rw - cifs //OLD/share rw\n"
-        "37 22 0:37 / /mnt/stacked rw - ext4 /dev/sdb1 rw\n"
-        "38 30 0:38 / /mnt/cifs/inner rw - nfs srv3:/x rw\n"
-        "39 22 0:39 / /mnt/sshfs rw - fuse.sshfs me@srv5:/home rw\n"));
+    const QList<MountEntry> mounts = MountTable::parse(
+        QStringLiteral("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                       "30 22 0:30 / /mnt/cifs rw - cifs //SRV1/share rw\n"
+                       "31 22 0:31 / /mnt/deep rw - smb3 //SRV4/share/sub/dir rw\n"
+                       "32 22 0:32 / /mnt/nfs rw - nfs srv1:/export rw\n"
+                       "33 22 0:33 / /mnt/nfs6 rw - nfs4 [fd00::5]:/export rw\n"
+                       "34 22 0:34 / /mnt/byaddress rw - cifs //192.168.7.9/pub rw\n"
+                       "35 22 0:35 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n"
+                       "36 22 0:36 / /mnt/stacked rw - cifs //OLD/share rw\n"
+                       "37 22 0:37 / /mnt/stacked rw - ext4 /dev/sdb1 rw\n"
+                       "38 30 0:38 / /mnt/cifs/inner rw - nfs srv3:/x rw\n"
+                       "39 22 0:39 / /mnt/sshfs rw - fuse.sshfs me@srv5:/home rw\n"));
     QTest::addColumn<QStringList>("uris");
     QTest::addColumn<QList<MountEntry>>("mounts");
     QTest::addColumn<QString>("server");
@@ -122,8 +144,8 @@ void TestServerName::droppedFileNamesItsServer_data()
     row("share named by an IP address", {"file:///mnt/byaddress/f"}, "192.168.7.9");
     row("GVfs smb share", {"file:///run/user/1000/gvfs/smb-share:server=srv2,share=public/a/f"},
         "srv2");
-    row("GVfs smb share, escaped", {"file:///run/user/1000/gvfs/smb-share:domain=W,server=my%20srv,share=p/f"},
-        "my srv");
+    row("GVfs smb share, escaped",
+        {"file:///run/user/1000/gvfs/smb-share:domain=W,server=my%20srv,share=p/f"}, "my srv");
     row("GVfs, not smb", {"file:///run/user/1000/gvfs/sftp:host=srv2/f"}, local);
     row("mount inside a mount", {"file:///mnt/cifs/inner/f"}, "srv3");
     row("later mount on the same point", {"file:///mnt/stacked/f"}, local);
