@@ -4,6 +4,7 @@
 #include "computerdiscovery.h"
 
 #include <avahi-common/alternative.h>
+#include <avahi-common/error.h>
 #include <avahi-common/malloc.h>
 
 ServiceAnnouncer::ServiceAnnouncer(const QString &name, quint16 port) : m_name(name), m_port(port)
@@ -41,10 +42,24 @@ void ServiceAnnouncer::publish(AvahiClient *client)
         m_group = avahi_entry_group_new(client, groupChanged, this);
     if (!m_group || !avahi_entry_group_is_empty(m_group))
         return;
-    if (avahi_entry_group_add_service(m_group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                      AvahiPublishFlags(0), m_name.toUtf8().constData(),
-                                      TorvaneServiceType, nullptr, nullptr, m_port, nullptr) == 0)
+    int result = AVAHI_ERR_COLLISION;
+    while (result == AVAHI_ERR_COLLISION) {
+        result = avahi_entry_group_add_service(
+            m_group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0),
+            m_name.toUtf8().constData(), TorvaneServiceType, nullptr, nullptr, m_port, nullptr);
+        // This daemon has the name already (another server on this computer).
+        if (result == AVAHI_ERR_COLLISION)
+            takeNextName();
+    }
+    if (result == AVAHI_OK)
         avahi_entry_group_commit(m_group);
+}
+
+void ServiceAnnouncer::takeNextName()
+{
+    char *next = avahi_alternative_service_name(m_name.toUtf8().constData());
+    m_name = QString::fromUtf8(next);
+    avahi_free(next);
 }
 
 void ServiceAnnouncer::groupChanged(AvahiEntryGroup *group, AvahiEntryGroupState state,
@@ -54,10 +69,8 @@ void ServiceAnnouncer::groupChanged(AvahiEntryGroup *group, AvahiEntryGroupState
     self->m_announced = state == AVAHI_ENTRY_GROUP_ESTABLISHED;
     if (state != AVAHI_ENTRY_GROUP_COLLISION)
         return;
-    // Another service has the name: take the next one ("name #2") and try again.
-    char *next = avahi_alternative_service_name(self->m_name.toUtf8().constData());
-    self->m_name = QString::fromUtf8(next);
-    avahi_free(next);
+    // Another computer has the name: take the next one ("name #2") and try again.
+    self->takeNextName();
     avahi_entry_group_reset(group);
     self->publish(avahi_entry_group_get_client(group));
 }

@@ -35,6 +35,7 @@ public:
 private:
     void onState(AvahiClient *client, AvahiClientState state);
     void publish(AvahiClient *client);
+    void takeNextName();
     static void groupChanged(AvahiEntryGroup *group, AvahiEntryGroupState state, void *userdata);
 
     QString m_name;
