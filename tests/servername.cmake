@@ -2,6 +2,10 @@
 torvane_add_test(tst_servername SOURCES tst_servername.cpp LIBS torvane_servername)
 torvane_add_test(tst_servernameentry SOURCES tst_servernameentry.cpp fakediscovery.h
     resultwindowfixture.h LIBS torvane_resultwindows)
+torvane_add_test(tst_servernamescreenshots SOURCES tst_servernamescreenshots.cpp fakediscovery.h
+    resultwindowfixture.h LIBS torvane_resultwindows X11)
+target_compile_definitions(tst_servernamescreenshots PRIVATE
+    SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 
 # Discovery and announcement with a real Avahi daemon in a network namespace (needs root).
 add_executable(tst_avahinetns tst_avahinetns.cpp resultwindowfixture.h)
