@@ -89,7 +89,6 @@ protected:
 
     QTimer m_timer;
     QStringList m_toolOutput;
-    qsizetype m_linesSeen = 0;
 
 private:
     ToolAccess m_tool;
