@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resultwindow.h"
+#include "serversession.h"
 
 class ServiceAnnouncer;
 
@@ -12,11 +13,11 @@ class TTorvane_Server_Form : public ResultWindow
 {
     Q_OBJECT
 public:
-    explicit TTorvane_Server_Form(ChooserServices &chooser, QWidget *parent = nullptr);
+    TTorvane_Server_Form(ChooserServices &chooser, RunnerFactory runners,
+                         QWidget *parent = nullptr);
 
-    void TimerTick();
     void Switch_Language();
-    bool ToolStarted() const { return m_toolStarted; }
+    bool ToolStarted() const { return m_session.toolStarted(); }
 
     ~TTorvane_Server_Form() override;
 
@@ -24,10 +25,11 @@ protected:
     bool FormCloseQuery() override;
 
 private:
-    /// Tells the network that a Torvane server listens here, until the window closes.
+    /// Tells the network that a Torvane server listens here, until the tool fails or the
+    /// window closes.
     void announce();
+    void showToolFailure(const QString &toolText);
 
-    bool m_toolStarted = false;
-    QString m_listeningPort;
+    ServerSession m_session;
     std::unique_ptr<ServiceAnnouncer> m_announcement;
 };

@@ -1,6 +1,7 @@
 #include "avahidiscovery.h"
 #include "browsedialog.h"
 #include "resultwindowfixture.h"
+#include "resultwindows.h"
 #include "serverlisting.h"
 #include "serviceannouncer.h"
 #include "torvaneserverform.h"
@@ -139,7 +140,7 @@ void TestAvahiNetns::serverWindowAnnouncesWhileOpen()
     const quint16 port = chooser.port.toUShort();
 
     AvahiComputerDiscovery discovery;
-    auto window = std::make_unique<TTorvane_Server_Form>(chooser);
+    auto window = std::make_unique<TTorvane_Server_Form>(chooser, processRunners());
     window->show();
     QTRY_VERIFY_WITH_TIMEOUT(lists(discovery, port), kSettle);
     window->close();

@@ -1,6 +1,7 @@
 #include "browsedialog.h"
 #include "fakediscovery.h"
 #include "imagebutton.h"
+#include "fakerunner.h"
 #include "resultwindowfixture.h"
 #include "servernameedit.h"
 #include "torvaneclientform.h"
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeChooser> m_chooser;
     int m_plays = 0;
+    FakeRunners m_runners;
 };
 
 void TestServerNameEntry::init()
@@ -98,8 +100,8 @@ void TestServerNameEntry::cleanup()
 
 std::unique_ptr<TTorvane_Client_Form> TestServerNameEntry::makeClient()
 {
-    auto client = std::make_unique<TTorvane_Client_Form>(*m_chooser,
-                                                         std::make_unique<CountingSound>(&m_plays));
+    auto client = std::make_unique<TTorvane_Client_Form>(
+        *m_chooser, std::make_unique<CountingSound>(&m_plays), m_runners.factory());
     client->show();
     return client;
 }
@@ -152,7 +154,6 @@ void TestServerNameEntry::defaultFromEnvironment()
 void TestServerNameEntry::firstStartWithDefaultDoesNotReset()
 {
     qputenv("DOROVAR_DBID_NODE", "srv1");
-    installFakeTool(m_dir->path(), {QStringLiteral("connect failed: Connection refused")});
     auto client = makeClient();
     QCOMPARE(edit(client.get())->text(), QStringLiteral("srv1"));
     client->ToggleClient();

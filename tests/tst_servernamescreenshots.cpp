@@ -1,5 +1,6 @@
 #include "browsedialog.h"
 #include "fakediscovery.h"
+#include "fakerunner.h"
 #include "resultwindowfixture.h"
 #include "servernameedit.h"
 #include "torvaneclientform.h"
@@ -43,7 +44,9 @@ void TestServerNameScreenshots::longNameIsWholeInClientWindow()
     Torvane_Unit::LanguageOffset = Torvane_Unit::English;
     FakeChooser chooser(dir.path());
     int plays = 0;
-    TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays));
+    FakeRunners runners;
+    TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays),
+                                runners.factory());
     client.move(0, 0);
     client.show();
     QVERIFY(QTest::qWaitForWindowExposed(&client));
