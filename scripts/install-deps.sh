@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+    qt6-translations-l10n
     iperf
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick

@@ -6,3 +6,9 @@ torvane_add_test(tst_resultscreenshots SOURCES tst_resultscreenshots.cpp resultw
     LIBS torvane_resultwindows Qt6::Network X11)
 target_compile_definitions(tst_resultscreenshots PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+
+# Compact layout, transparency, list export and the look of the windows (issue 8).
+torvane_add_test(tst_windowlook SOURCES tst_windowlook.cpp screenshot.h resultwindowfixture.h
+    LIBS torvane_resultwindows Qt6::Network X11)
+target_compile_definitions(tst_windowlook PRIVATE
+    SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")
