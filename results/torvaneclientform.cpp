@@ -1,5 +1,6 @@
 #include "torvaneclientform.h"
 
+#include "compactlayout.h"
 #include "failuretest.h"
 #include "imagebutton.h"
 #include "iperfdeployment.h"
@@ -60,6 +61,9 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
 
     // The list stays whole where the button panel reaches over its lower edge.
     ListView->raise();
+    new CompactLayout(this,
+                      {Server_Label, Start_Panel, Close_Panel, Browse_Panel, Server_Edit, ListView},
+                      CompactLayout::SizePanel::Inert);
 
     restoreOnMouseMove(Start_Panel, {Start_Image});
     for (QWidget *neighbour : {static_cast<QWidget *>(Browse_Panel),

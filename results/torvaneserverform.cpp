@@ -1,11 +1,14 @@
 #include "torvaneserverform.h"
 
+#include "compactlayout.h"
 #include "imagebutton.h"
 #include "processrunner.h"
 #include "resourceids.h"
 #include "torvaneunit.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QTableView>
 
 TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, QWidget *parent)
     : ResultWindow(ResultWindowKind::server(), ResourceId::ServerSkin,
@@ -13,6 +16,7 @@ TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, QWidget *pa
 {
     setObjectName(QStringLiteral("Torvane_Server_Form"));
     Size_Image->setToolTip(QStringLiteral("Kompakt Modus..."));
+    new CompactLayout(this, {Close_Panel, ListView}, CompactLayout::SizePanel::Switches);
     Series.setColor(RGB(0, 255, 0));
     Chart.Draw(true);
     Switch_Language();

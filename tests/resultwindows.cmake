@@ -12,3 +12,7 @@ torvane_add_test(tst_windowlook SOURCES tst_windowlook.cpp screenshot.h resultwi
     LIBS torvane_resultwindows Qt6::Network X11)
 target_compile_definitions(tst_windowlook PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")
+torvane_add_test(tst_compactmode SOURCES tst_compactmode.cpp screenshot.h resultwindowfixture.h
+    LIBS torvane_resultwindows Qt6::Network X11 TIMEOUT 300)
+target_compile_definitions(tst_compactmode PRIVATE
+    SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")
