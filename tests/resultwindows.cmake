@@ -16,3 +16,5 @@ torvane_add_test(tst_compactmode SOURCES tst_compactmode.cpp screenshot.h result
     LIBS torvane_resultwindows Qt6::Network X11 TIMEOUT 300)
 target_compile_definitions(tst_compactmode PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")
+torvane_add_test(tst_resultexport SOURCES tst_resultexport.cpp resultwindowfixture.h
+    LIBS torvane_resultwindows Qt6::Network X11)
