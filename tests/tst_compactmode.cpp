@@ -71,8 +71,7 @@ private:
     /// A click on the size button with the real pointer.
     static void clickSizeButton(QWidget *window);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeChooser> m_chooser;
+    std::unique_ptr<Environment> m_env;
     std::unique_ptr<TTorvane_Server_Form> m_server;
     std::unique_ptr<TTorvane_Client_Form> m_client;
     int m_plays = 0;
@@ -80,15 +79,10 @@ private:
 
 void TestCompactMode::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Torvane_Unit::TempDir = m_dir->path();
-    Torvane_Unit::LanguageOffset = Torvane_Unit::English;
-    m_chooser = std::make_unique<FakeChooser>(m_dir->path());
-    m_chooser->port = QString::number(freePort());
-    QVERIFY(IPerfDeployment::deploy(m_dir->path()));
-    m_server = std::make_unique<TTorvane_Server_Form>(*m_chooser);
-    m_client = std::make_unique<TTorvane_Client_Form>(*m_chooser,
+    m_env = std::make_unique<Environment>();
+    QVERIFY(m_env->deployed());
+    m_server = std::make_unique<TTorvane_Server_Form>(m_env->chooser);
+    m_client = std::make_unique<TTorvane_Client_Form>(m_env->chooser,
                                                       std::make_unique<CountingSound>(&m_plays));
     m_server->move(kStandardPlace);
     m_client->move(kStandardPlace + QPoint(560, 0));
@@ -98,7 +92,7 @@ void TestCompactMode::cleanup()
 {
     m_client.reset();
     m_server.reset();
-    QTRY_COMPARE(toolProcesses(m_dir->path()), 0);
+    QTRY_COMPARE(toolProcesses(m_env->dir.path()), 0);
 }
 
 void TestCompactMode::startMeasuring()
@@ -246,7 +240,7 @@ void TestCompactMode::sliderHint()
     QCOMPARE(CompactLayout::transparencyPercent(position),
              hint.section(QLatin1Char(' '), 1).chopped(1).toInt());
     Torvane_Unit::LanguageOffset = offset;
-    TTorvane_Client_Form client(*m_chooser, std::make_unique<CountingSound>(&m_plays));
+    TTorvane_Client_Form client(m_env->chooser, std::make_unique<CountingSound>(&m_plays));
     client.move(kStandardPlace);
     client.show();
     QVERIFY(QTest::qWaitForWindowExposed(&client));

@@ -42,8 +42,7 @@ private:
     void trigger(const char *action, bool byKey);
     static void addColumns();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeChooser> m_chooser;
+    std::unique_ptr<Environment> m_env;
     std::unique_ptr<ResultWindow> m_window;
     int m_plays = 0;
 };
@@ -74,28 +73,23 @@ QString line(const QStringList &row)
 
 void TestResultExport::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Torvane_Unit::TempDir = m_dir->path();
-    Torvane_Unit::LanguageOffset = Torvane_Unit::English;
-    m_chooser = std::make_unique<FakeChooser>(m_dir->path());
-    m_chooser->port = QString::number(freePort());
-    QVERIFY(IPerfDeployment::deploy(m_dir->path()));
+    m_env = std::make_unique<Environment>();
+    QVERIFY(m_env->deployed());
 }
 
 void TestResultExport::cleanup()
 {
     m_window.reset();
-    QTRY_COMPARE(toolProcesses(m_dir->path()), 0);
+    QTRY_COMPARE(toolProcesses(m_env->dir.path()), 0);
 }
 
 ResultWindow *TestResultExport::windowWithRows(const QString &which)
 {
     if (which == QLatin1String("server"))
-        m_window = std::make_unique<TTorvane_Server_Form>(*m_chooser);
+        m_window = std::make_unique<TTorvane_Server_Form>(m_env->chooser);
     else
         m_window = std::make_unique<TTorvane_Client_Form>(
-            *m_chooser, std::make_unique<CountingSound>(&m_plays));
+            m_env->chooser, std::make_unique<CountingSound>(&m_plays));
     m_window->move(100, 100);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
