@@ -45,6 +45,7 @@ constexpr TextPair kTexts[] = {
     {380, "Größe:", "  Size:"},
     {381, "Zulässige TCP/IP Puffergröße: 2..999 KB", "Valid TCP/IP buffer size: 2..999 KB"},
     {382, "Puffer", "Buffer"},
+    {390, " (Torvane-Server)", " (Torvane server)"},
 };
 
 const QHash<int, QString> &table()

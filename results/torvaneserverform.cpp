@@ -4,6 +4,7 @@
 #include "imagebutton.h"
 #include "processrunner.h"
 #include "resourceids.h"
+#include "serviceannouncer.h"
 #include "torvaneunit.h"
 
 #include <QFrame>
@@ -24,6 +25,8 @@ TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, QWidget *pa
     Timer.start();
 }
 
+TTorvane_Server_Form::~TTorvane_Server_Form() = default;
+
 void TTorvane_Server_Form::Switch_Language()
 {
     switchLanguageCommon();
@@ -38,6 +41,7 @@ void TTorvane_Server_Form::TimerTick()
         Runner->setCommand(serverCommand(Torvane_Unit::TempDir, m_listeningPort));
         m_toolStarted = true;
         Runner->start();
+        announce();
         LinesSeen = 0;
         return;
     }
@@ -48,4 +52,16 @@ void TTorvane_Server_Form::TimerTick()
     // Only the newest line counts; lines that came with it in the same tick are skipped.
     processReport(ParseString(ToolOutput.last(), QLatin1Char(',')), ReportSide::Server,
                   m_listeningPort);
+}
+
+void TTorvane_Server_Form::announce()
+{
+    m_announcement = std::make_unique<ServiceAnnouncer>(
+        torvaneServiceName(Torvane_Unit::LocalComputerName), m_listeningPort.toUShort());
+}
+
+bool TTorvane_Server_Form::FormCloseQuery()
+{
+    m_announcement.reset();
+    return ResultWindow::FormCloseQuery();
 }
