@@ -4,6 +4,7 @@
 #include "imagebutton.h"
 #include "iperfdeployment.h"
 #include "languageselection.h"
+#include "qttranslation.h"
 #include "resourceids.h"
 #include "settingsvalidation.h"
 #include "texttable.h"
@@ -38,8 +39,8 @@ QFont settingsFont()
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     font.setBold(true);
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::TypeWriter);
+    // No fixed-pitch request: the substitute for the missing family would be a monospace font,
+    // far too wide for the labels once they are bold.
     return font;
 }
 
@@ -126,6 +127,8 @@ void TTorvane_Form::buildControls()
         label->setObjectName(name);
         label->setGeometry(geometry);
         label->setToolTip(hint);
+        // Their own font: the panel's style sheet drops the one they would inherit.
+        label->setFont(settingsFont());
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
         return label;
@@ -137,6 +140,7 @@ void TTorvane_Form::buildControls()
         edit->setGeometry(geometry);
         edit->setMaxLength(maxLength);
         edit->setToolTip(hint);
+        edit->setFont(settingsFont());
         edit->setFrame(false);
         edit->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key
         edit->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -145,12 +149,13 @@ void TTorvane_Form::buildControls()
         setBevel(edit, false);
         return edit;
     };
-    Port_Label = makeLabel(QStringLiteral("Port_Label"), QRect(21, 1, 28, 13),
+    // The labels reach to their edits: the substituted bold font is wider than the original.
+    Port_Label = makeLabel(QStringLiteral("Port_Label"), QRect(21, 1, 33, 13),
                            QStringLiteral("Port:"), german(379));
     Port_Edit = makeEdit(QStringLiteral("Port_Edit"), QRect(54, 1, 49, 15),
                          SettingsValidation::kDefaultPort, 5, german(379));
     Size_Label =
-        makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 39, 13), german(380), german(381));
+        makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 44, 13), german(380), german(381));
     Size_Edit = makeEdit(QStringLiteral("Size_Edit"), QRect(164, 1, 30, 15),
                          SettingsValidation::kDefaultSize, 3, german(381));
     setSettingsVisible(false);
@@ -186,6 +191,7 @@ bool TTorvane_Form::FormCreate()
 void TTorvane_Form::Select_Language()
 {
     LanguageOffset = LanguageSelection::languageOffsetFromLocale();
+    QtTranslation::follow(LanguageOffset);
     if (LanguageOffset != English)
         return;
     Close_Image->setToolTip(text(368));

@@ -1,5 +1,6 @@
 #include "torvaneclientform.h"
 
+#include "compactlayout.h"
 #include "imagebutton.h"
 #include "resourceids.h"
 #include "servername.h"
@@ -58,6 +59,9 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
     // The list and the name edit stay whole where the button panel reaches over them.
     ListView->raise();
     Server_Edit->raise();
+    new CompactLayout(this,
+                      {Server_Label, Start_Panel, Close_Panel, Browse_Panel, Server_Edit, ListView},
+                      CompactLayout::SizePanel::Inert);
 
     restoreOnMouseMove(Start_Panel, {Start_Image});
     for (QWidget *neighbour : {static_cast<QWidget *>(Browse_Panel),

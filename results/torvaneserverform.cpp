@@ -1,11 +1,15 @@
 #include "torvaneserverform.h"
 
+#include "compactlayout.h"
+#include "imagebutton.h"
 #include "resourceids.h"
 #include "serviceannouncer.h"
 #include "texttable.h"
 #include "torvaneunit.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QTableView>
 
 using TextTable::text;
 
@@ -17,6 +21,7 @@ TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, RunnerFacto
 {
     setObjectName(QStringLiteral("Torvane_Server_Form"));
     Size_Image->setToolTip(QStringLiteral("Kompakt Modus..."));
+    new CompactLayout(this, {Close_Panel, ListView}, CompactLayout::SizePanel::Switches);
     Series.setColor(RGB(0, 255, 0));
     Chart.Draw(true);
     Switch_Language();

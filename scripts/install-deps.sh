@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+    qt6-translations-l10n
     iperf
     pkgconf libavahi-client-dev
     avahi-daemon avahi-utils dbus-daemon iproute2 util-linux

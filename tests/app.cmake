@@ -11,3 +11,7 @@ add_dependencies(tst_startup torvane)
 torvane_add_test(tst_chrome SOURCES tst_chrome.cpp LIBS torvane_chooser X11)
 target_compile_definitions(tst_chrome PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+
+torvane_add_test(tst_scaledmask SOURCES tst_scaledmask.cpp screenshot.h LIBS torvane_chooser X11)
+target_compile_definitions(tst_scaledmask PRIVATE
+    SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")

@@ -3,6 +3,7 @@
 #include "chooserservices.h"
 #include "iperfdeployment.h"
 #include "resultsound.h"
+#include "torvaneunit.h"
 
 #include <QProcess>
 #include <QTcpServer>
@@ -78,5 +79,20 @@ inline int toolProcesses(const QString &tempDir, const QString &mode = QString()
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
         .size();
 }
+
+/// A temp folder holding the deployed tool, English texts, and a chooser on a free port.
+struct Environment
+{
+    Environment()
+    {
+        Torvane_Unit::TempDir = dir.path();
+        Torvane_Unit::LanguageOffset = Torvane_Unit::English;
+        chooser.port = QString::number(freePort());
+    }
+    bool deployed() const { return dir.isValid() && IPerfDeployment::deploy(dir.path()); }
+
+    QTemporaryDir dir;
+    FakeChooser chooser{dir.path()};
+};
 
 } // namespace ResultWindowFixture
