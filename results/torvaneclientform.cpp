@@ -134,17 +134,13 @@ void TTorvane_Client_Form::startConnection()
 
 bool TTorvane_Client_Form::ensureTool()
 {
-    if (IPerfDeployment::executableIsTrusted(TempDir))
+    const DeployResult deployed = m_chooser.Deploy_IPerf();
+    if (deployed.ok())
         return true;
-    try {
-        m_chooser.Deploy_IPerf();
-        return true;
-    } catch (const DeployError &error) {
-        // Without a usable tool every further tick would fail the same way.
-        stopConnection();
-        showGeneralError(error.message());
-        return false;
-    }
+    // Without a usable tool every further tick would fail the same way.
+    stopConnection();
+    showGeneralError(deployed.error());
+    return false;
 }
 
 void TTorvane_Client_Form::TimerTick()
