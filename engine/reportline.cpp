@@ -1,8 +1,12 @@
 #include "reportline.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 enum Field {
+    TimeStamp = 0,
     LocalAddress = 1,
     LocalPort = 2,
     RemoteAddress = 3,
@@ -21,7 +25,38 @@ bool isPort(const QString &field, const QString &port)
     return fieldOk && portOk ? fieldValue == portValue : field == port;
 }
 
+bool isDigits(const QString &field)
+{
+    return !field.isEmpty() && std::all_of(field.cbegin(), field.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
+
+// Plain digits that fit \a maximum.
+bool isNumberUpTo(const QString &field, qulonglong maximum)
+{
+    bool ok = false;
+    return isDigits(field) && field.toULongLong(&ok) <= maximum && ok;
+}
+
+bool isPortField(const QString &field)
+{
+    return isNumberUpTo(field, 65535) && field.toUInt() != 0;
+}
+
 } // namespace
+
+bool isReportLine(const QStringList &ReportFields)
+{
+    if (ReportFields.size() < ReportFieldCount)
+        return false;
+    const QString &timeStamp = ReportFields.at(TimeStamp);
+    const qulonglong int64Max = std::numeric_limits<qint64>::max();
+    return timeStamp.size() == 14 && isDigits(timeStamp) &&
+           isPortField(ReportFields.at(LocalPort)) && isPortField(ReportFields.at(RemotePort)) &&
+           isNumberUpTo(ReportFields.at(Bytes), int64Max) &&
+           isNumberUpTo(ReportFields.at(Bits), int64Max);
+}
 
 QStringList ParseString(const QString &text, QChar separator)
 {

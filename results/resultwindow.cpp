@@ -219,7 +219,7 @@ void ResultWindow::clearRows()
 bool ResultWindow::processReport(const QStringList &ReportFields, ReportSide side,
                                  const QString &listeningPort)
 {
-    if (ReportFields.size() < ReportFieldCount)
+    if (!isReportLine(ReportFields))
         return false;
     const std::optional<ReportOutcome> outcome =
         m_reportStep.apply(readOutputValues(ReportFields, side, listeningPort), m_rows->rowCount(),

@@ -152,7 +152,7 @@ void TTorvane_Client_Form::TimerTick()
     if (ToolOutput.size() > LinesSeen) {
         LinesSeen = ToolOutput.size();
         const QStringList fields = ParseString(ToolOutput.last(), QLatin1Char(','));
-        if (fields.size() < ReportFieldCount) {
+        if (!isReportLine(fields)) {
             if (failureStop())
                 return;
         } else if (processReport(fields, ReportSide::Client, QString()) && m_soundOn) {

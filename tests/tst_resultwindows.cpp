@@ -256,6 +256,9 @@ void TestResultWindows::failureStopsAfterThirdRun_data()
         << false << "nosuchhost.invalid" << QStringList{"nosuchhost.invalid: Unknown host"};
     QTest::newRow("resolver failure")
         << false << "Srv1" << QStringList{"Srv1: Host name lookup failure"};
+    // Nine comma fields, yet no report: no row from the tool's error text.
+    QTest::newRow("name with eight commas")
+        << false << "1,2,3,4,5,6,7,8,95" << QStringList{"1,2,3,4,5,6,7,8,95: Unknown host"};
     // An empty list stands for a tool file that cannot be run at all.
     QTest::newRow("tool cannot start") << false << "127.0.0.1" << QStringList();
 }
