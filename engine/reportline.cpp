@@ -1,5 +1,7 @@
 #include "reportline.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
 
@@ -44,6 +46,16 @@ bool isPortField(const QString &field)
     return isNumberUpTo(field, 65535) && field.toUInt() != 0;
 }
 
+// A server listening on IPv6 too reports an IPv4 client as "::ffff:a.b.c.d".
+QString shownAddress(const QString &address)
+{
+    static const QRegularExpression mappedIPv4(
+        QStringLiteral("^::ffff:([0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = mappedIPv4.match(address);
+    return match.hasMatch() ? match.captured(1) : address;
+}
+
 } // namespace
 
 bool isReportLine(const QStringList &ReportFields)
@@ -76,12 +88,12 @@ TOutputValues readOutputValues(const QStringList &ReportFields, ReportSide side,
     values.Speed = ReportFields.at(Bits);
     if (side == ReportSide::Client) {
         values.Port = ReportFields.at(RemotePort);
-        values.Connection = ReportFields.at(RemoteAddress);
+        values.Connection = shownAddress(ReportFields.at(RemoteAddress));
         return values;
     }
     const bool remoteFirst = isPort(ReportFields.at(RemotePort), listeningPort) &&
                              !isPort(ReportFields.at(LocalPort), listeningPort);
     values.Port = ReportFields.at(remoteFirst ? RemotePort : LocalPort);
-    values.Connection = ReportFields.at(remoteFirst ? LocalAddress : RemoteAddress);
+    values.Connection = shownAddress(ReportFields.at(remoteFirst ? LocalAddress : RemoteAddress));
     return values;
 }

@@ -148,6 +148,23 @@ void TestReportLine::readsValues_data()
         << classicLine << ReportSide::Server << "6000"
         << "5020"
         << "192.168.0.3";
+    QTest::newRow("server, IPv4 client of a server listening on IPv6 too")
+        << "20080407120005,::ffff:192.168.0.2,5020,::ffff:192.168.0.3,1085,3,0.0-1.0,11796480,"
+           "94371840"
+        << ReportSide::Server << "5020"
+        << "5020"
+        << "192.168.0.3";
+    QTest::newRow("server, IPv6 client")
+        << "20080407120005,fd00::2,5020,fd00::3,1085,3,0.0-1.0,11796480,94371840"
+        << ReportSide::Server << "5020"
+        << "5020"
+        << "fd00::3";
+    QTest::newRow("client, mapped address of the server")
+        << "20080407120005,::FFFF:192.168.0.2,1085,::ffff:192.168.0.3,5020,3,0.0-1.0,11796480,"
+           "94371840"
+        << ReportSide::Client << "5020"
+        << "5020"
+        << "192.168.0.3";
     QTest::newRow("more than nine fields: the first nine count")
         << classicLine + ",extra,fields" << ReportSide::Server << "5020"
         << "5020"
