@@ -46,6 +46,10 @@ class TestIPv6 : public QObject
 {
     Q_OBJECT
 
+public:
+    // Also when the set-up failed half-way.
+    ~TestIPv6() override { removeNamespaces(); }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -53,6 +57,8 @@ private slots:
     void measuresAndShowsTheFarEnd();
 
 private:
+    void removeNamespaces();
+
     QString m_server = QStringLiteral("tvsrv%1").arg(::getpid());
     QString m_client = QStringLiteral("tvcli%1").arg(::getpid());
     QStringList m_made;
@@ -79,8 +85,14 @@ void TestIPv6::initTestCase()
 
 void TestIPv6::cleanupTestCase()
 {
+    removeNamespaces();
+}
+
+void TestIPv6::removeNamespaces()
+{
     for (const QString &space : std::as_const(m_made))
         runIp({"netns", "del", space});
+    m_made.clear();
 }
 
 void TestIPv6::measuresAndShowsTheFarEnd_data()
