@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,14 @@ QString withoutTrailingSeparator(QString path)
     while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
         path.chop(1);
     return path;
+}
+
+// The edit's own context menu or another program taking over is no leaving of the edit: the
+// text may be half typed ("" before a paste).
+bool isLeaving(const QFocusEvent *event)
+{
+    return event->reason() != Qt::PopupFocusReason &&
+           event->reason() != Qt::ActiveWindowFocusReason;
 }
 
 } // namespace
@@ -309,7 +318,7 @@ bool TTorvane_Form::eventFilter(QObject *watched, QEvent *event)
         auto *edit = static_cast<QLineEdit *>(watched);
         if (type == QEvent::FocusIn) {
             setBevel(edit, true);
-        } else if (type == QEvent::FocusOut) {
+        } else if (type == QEvent::FocusOut && isLeaving(static_cast<QFocusEvent *>(event))) {
             CheckValues();
             setBevel(edit, false);
         }
