@@ -8,6 +8,8 @@ packages=(
     iperf
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
+    iproute2
+    clang libclang-rt-14-dev
 )
 
 sudo_if_needed() {
