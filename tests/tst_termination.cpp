@@ -127,11 +127,17 @@ void TestTermination::initTestCase()
 
 void TestTermination::cleanup()
 {
-    for (auto *process : {m_torvane.get(), m_peer.get(), m_xvfb.get()}) {
+    for (auto *process : {m_torvane.get(), m_peer.get()}) {
         if (process && process->state() != QProcess::NotRunning) {
             process->kill();
             process->waitForFinished(5000);
         }
+    }
+    // Asked to end, Xvfb removes its lock and socket files.
+    if (m_xvfb && m_xvfb->state() != QProcess::NotRunning) {
+        m_xvfb->terminate();
+        if (!m_xvfb->waitForFinished(5000))
+            m_xvfb->kill();
     }
     m_torvane.reset();
     m_peer.reset();
@@ -164,8 +170,9 @@ bool TestTermination::startXvfb()
             return false;
         qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
         for (int i = 0; i < 100; ++i) {
+            // Still running: the answer came from our server, not one that won the number.
             if (runQuietly(QStringLiteral("xdpyinfo"), {}))
-                return true;
+                return m_xvfb->state() == QProcess::Running;
             QTest::qWait(100);
         }
         return false;
@@ -235,13 +242,18 @@ void TestTermination::noToolOutlivesTheProgram()
     environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_torvane->setProcessEnvironment(environment);
+    m_torvane->setProcessChannelMode(QProcess::MergedChannels);
     // "ip netns exec" execs the program: the pid is Torvane's own.
     m_torvane->start(inNamespaceProgram(), inNamespace({QStringLiteral(TORVANE_BINARY)}));
     QVERIFY(m_torvane->waitForStarted(5000));
     const qint64 pid = m_torvane->processId();
 
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindowsOf(pid)).size() == 1, 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT((windows = visibleWindowsOf(pid)).size() == 1,
+                              qPrintable(QStringLiteral("%1 windows; %2")
+                                             .arg(windows.size())
+                                             .arg(QString::fromLocal8Bit(m_torvane->readAll()))),
+                              15000);
     const QPoint chooser = windowPosition(windows.first());
     QVERIFY(Xdo::click(chooser + (client ? QPoint(164, 95) : QPoint(164, 159))));
     QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindowsOf(pid)).size() == 1 &&
@@ -268,7 +280,7 @@ void TestTermination::noToolOutlivesTheProgram()
 
     const bool orderly = ending.startsWith(QLatin1String("SIG")) && ending != "SIGKILL";
     if (ending == "X server killed") {
-        m_xvfb->kill();
+        m_xvfb->terminate();
     } else {
         const int signal = ending == "SIGTERM"  ? SIGTERM
                            : ending == "SIGHUP" ? SIGHUP
