@@ -87,17 +87,6 @@ bool isAlive(qint64 pid)
     return !stat.isEmpty() && !stat.mid(stat.lastIndexOf(')') + 2).startsWith('Z');
 }
 
-QStringList visibleWindowsOf(qint64 pid)
-{
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(pid)});
-    search.waitForFinished(5000);
-    return QString::fromUtf8(search.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 QPoint windowPosition(const QString &window)
 {
     QProcess geometry;
@@ -249,14 +238,14 @@ void TestTermination::noToolOutlivesTheProgram()
     const qint64 pid = m_torvane->processId();
 
     QStringList windows;
-    QTRY_VERIFY2_WITH_TIMEOUT((windows = visibleWindowsOf(pid)).size() == 1,
+    QTRY_VERIFY2_WITH_TIMEOUT((windows = Xdo::visibleWindowsOf(pid)).size() == 1,
                               qPrintable(QStringLiteral("%1 windows; %2")
                                              .arg(windows.size())
                                              .arg(QString::fromLocal8Bit(m_torvane->readAll()))),
                               15000);
     const QPoint chooser = windowPosition(windows.first());
     QVERIFY(Xdo::click(chooser + (client ? QPoint(164, 95) : QPoint(164, 159))));
-    QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindowsOf(pid)).size() == 1 &&
+    QTRY_VERIFY_WITH_TIMEOUT((windows = Xdo::visibleWindowsOf(pid)).size() == 1 &&
                                  windowPosition(windows.first()) != chooser,
                              15000);
     if (client) {
