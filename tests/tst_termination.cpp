@@ -159,8 +159,10 @@ bool TestTermination::startXvfb()
             return false;
         qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
         for (int i = 0; i < 100; ++i) {
-            // Still running: the answer came from our server, not one that won the number.
-            if (runQuietly(QStringLiteral("xdpyinfo"), {}))
+            // Asked from inside the namespace, which reaches only the socket file, not the
+            // abstract socket Xvfb may open first. Still running: the answer came from our
+            // server, not one that won the number.
+            if (runQuietly(inNamespaceProgram(), inNamespace({QStringLiteral("xdpyinfo")})))
                 return m_xvfb->state() == QProcess::Running;
             QTest::qWait(100);
         }
