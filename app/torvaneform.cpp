@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,14 @@ QString withoutTrailingSeparator(QString path)
     while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
         path.chop(1);
     return path;
+}
+
+// The edit's own context menu or another program taking over is no leaving of the edit: the
+// text may be half typed ("" before a paste).
+bool isLeaving(const QFocusEvent *event)
+{
+    return event->reason() != Qt::PopupFocusReason &&
+           event->reason() != Qt::ActiveWindowFocusReason;
 }
 
 } // namespace
@@ -226,15 +235,9 @@ void TTorvane_Form::StartClientModeClick()
 
 void TTorvane_Form::startMode(Mode mode)
 {
-    bool available = false;
-    try {
-        available = Deploy_IPerf();
-    } catch (const DeployError &error) {
-        showGeneralError(error.message());
-        return;
-    }
-    if (!available) {
-        Show_Message(text(13), text(356), MessageIcon::Error);
+    const DeployResult deployed = Deploy_IPerf();
+    if (!deployed.ok()) {
+        showGeneralError(deployed.error());
         return;
     }
     Settings_Panel->setFocus();
@@ -270,7 +273,7 @@ void TTorvane_Form::Show_Message(const QString &Caption, const QString &Text, Me
     ::Show_Message(Caption, Text, Flags);
 }
 
-bool TTorvane_Form::Deploy_IPerf()
+DeployResult TTorvane_Form::Deploy_IPerf()
 {
     WaitCursor wait;
     return IPerfDeployment::deploy(TempDir);
@@ -321,7 +324,7 @@ bool TTorvane_Form::eventFilter(QObject *watched, QEvent *event)
         auto *edit = static_cast<QLineEdit *>(watched);
         if (type == QEvent::FocusIn) {
             setBevel(edit, true);
-        } else if (type == QEvent::FocusOut) {
+        } else if (type == QEvent::FocusOut && isLeaving(static_cast<QFocusEvent *>(event))) {
             CheckValues();
             setBevel(edit, false);
         }

@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int kNameRole = Qt::UserRole;
-constexpr int kTorvaneServerMark = 392;
+constexpr int kTorvaneServerMark = 399;
 } // namespace
 
 ComputerBrowser::ComputerBrowser(QWidget *owner, const QString &title, ComputerDiscovery &discovery)

@@ -110,16 +110,8 @@ ResultWindow::~ResultWindow() = default;
 
 ToolAccess ResultWindow::toolAccess(RunnerFactory runners)
 {
-    return {TempDir, std::move(runners), [this]() -> QString {
-                if (IPerfDeployment::executableIsTrusted(TempDir))
-                    return QString();
-                try {
-                    m_chooser.Deploy_IPerf();
-                    return QString();
-                } catch (const DeployError &error) {
-                    return error.message();
-                }
-            }};
+    // Checked right before every start: the file may have been swapped since the last run.
+    return {TempDir, std::move(runners), [this] { return m_chooser.Deploy_IPerf().error(); }};
 }
 
 void ResultWindow::attachSession(ToolSession &session)

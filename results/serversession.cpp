@@ -28,7 +28,7 @@ void ServerSession::onTick()
     const QStringList lines = std::exchange(m_toolOutput, {});
     for (const QString &line : lines) {
         const QStringList fields = ParseString(line, QLatin1Char(','));
-        if (isReport(fields)) {
+        if (isReportLine(fields)) {
             if (const std::optional<ReportOutcome> outcome =
                     applyReport(fields, ReportSide::Server, m_listeningPort))
                 emit reported(*outcome);

@@ -78,8 +78,6 @@ protected:
     /// Whether the last start failed, so the run's lines are the runner's own.
     bool startFailed() const { return m_startFailed; }
 
-    /// Whether \a fields, split from one line, are a report line.
-    static bool isReport(const QStringList &fields);
     /// The report step for one split report line; empty when the line was dropped.
     std::optional<ReportOutcome> applyReport(const QStringList &fields, ReportSide side,
                                              const QString &listeningPort);

@@ -42,8 +42,8 @@ void TTorvane_Server_Form::showToolFailure(const QString &toolText)
     m_announcement.reset();
     showInstructionPicture();
     m_chooser.Show_Message(text(13),
-                           text(390).arg(m_session.listeningPort()) + QStringLiteral("\r\n") +
-                               (toolText.isEmpty() ? text(391) : toolText),
+                           text(397).arg(m_session.listeningPort()) + QStringLiteral("\r\n") +
+                               (toolText.isEmpty() ? text(398) : toolText),
                            MessageIcon::Error);
 }
 

@@ -11,6 +11,8 @@ packages=(
     avahi-daemon avahi-utils dbus-daemon iproute2 util-linux
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
+    iproute2
+    clang libclang-rt-14-dev
 )
 
 sudo_if_needed() {

@@ -29,9 +29,12 @@ public:
     {
         messages.push_back({Caption, Text, Flags});
     }
-    bool Deploy_IPerf() override
+    // The window tests plant fake tools: only a missing tool is deployed.
+    DeployResult Deploy_IPerf() override
     {
         ++deployCalls;
+        if (IPerfDeployment::executableExists(m_tempDir))
+            return DeployResult::success();
         return IPerfDeployment::deploy(m_tempDir);
     }
 
@@ -89,7 +92,7 @@ struct Environment
         Torvane_Unit::LanguageOffset = Torvane_Unit::English;
         chooser.port = QString::number(freePort());
     }
-    bool deployed() const { return dir.isValid() && IPerfDeployment::deploy(dir.path()); }
+    bool deployed() const { return dir.isValid() && IPerfDeployment::deploy(dir.path()).ok(); }
 
     QTemporaryDir dir;
     FakeChooser chooser{dir.path()};

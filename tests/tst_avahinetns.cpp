@@ -136,7 +136,7 @@ void TestAvahiNetns::serverWindowAnnouncesWhileOpen()
     Torvane_Unit::LocalComputerName = QStringLiteral("netns-pc");
     FakeChooser chooser(dir.path());
     chooser.port = QString::number(freePort());
-    QVERIFY(IPerfDeployment::deploy(dir.path()));
+    QVERIFY(IPerfDeployment::deploy(dir.path()).ok());
     const quint16 port = chooser.port.toUShort();
 
     AvahiComputerDiscovery discovery;

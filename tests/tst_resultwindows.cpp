@@ -95,7 +95,7 @@ void TestResultWindows::init()
     m_chooser = std::make_unique<FakeChooser>(m_dir->path());
     m_runners = FakeRunners();
     m_plays = 0;
-    QVERIFY(IPerfDeployment::deploy(m_dir->path()));
+    QVERIFY(IPerfDeployment::deploy(m_dir->path()).ok());
 }
 
 std::unique_ptr<TTorvane_Client_Form> TestResultWindows::makeClient(const QString &serverName,
@@ -272,6 +272,10 @@ void TestResultWindows::failureStopsAfterThirdRun_data()
     QTest::newRow("resolver failure")
         << "Srv1"
         << "Srv1: Host name lookup failure" << 0 << failed.arg("Srv1");
+    // Nine comma fields, yet no report: no row from the tool's error text.
+    QTest::newRow("name with eight commas")
+        << "1,2,3,4,5,6,7,8,95"
+        << "1,2,3,4,5,6,7,8,95: Unknown host" << 0 << failed.arg("1,2,3,4,5,6,7,8,95");
     // The runner's own line is the reason: the network is not to blame.
     QTest::newRow("tool cannot start")
         << "127.0.0.1" << QString() << 3
@@ -510,10 +514,11 @@ void TestResultWindows::deploysToolAgainWhenItVanished()
 {
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
-    QCOMPARE(m_chooser->deployCalls, 0);
+    // Checked right before every start.
+    QCOMPARE(m_chooser->deployCalls, 1);
     IPerfDeployment::cleanUp(m_dir->path());
     finishRun({kReport90});
-    QCOMPARE(m_chooser->deployCalls, 1);
+    QCOMPARE(m_chooser->deployCalls, 2);
     QVERIFY(IPerfDeployment::executableIsTrusted(m_dir->path()));
     QVERIFY(QFileInfo::exists(IPerfDeployment::licensePath(m_dir->path())));
     QCOMPARE(runner()->starts, 2);
