@@ -1,7 +1,7 @@
 # Application shell: texts, language, settings, deployment, chooser, skinned chrome.
-torvane_add_test(tst_language SOURCES tst_language.cpp LIBS torvane_shell)
+torvane_add_test(tst_language SOURCES tst_language.cpp LIBS torvane_core)
 torvane_add_test(tst_settings SOURCES tst_settings.cpp LIBS torvane_shell)
-torvane_add_test(tst_deployment SOURCES tst_deployment.cpp LIBS torvane_shell)
+torvane_add_test(tst_deployment SOURCES tst_deployment.cpp LIBS torvane_core)
 torvane_add_test(tst_chooser SOURCES tst_chooser.cpp LIBS torvane_chooser)
 
 torvane_add_test(tst_startup SOURCES tst_startup.cpp LIBS torvane_shell X11)
