@@ -8,6 +8,7 @@ packages=(
     iperf
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
+    desktop-file-utils
 )
 
 sudo_if_needed() {

@@ -1,3 +1,7 @@
 # The program without windows: options, output formats, the headless server and client.
 torvane_add_test(tst_headlessoptions SOURCES tst_headlessoptions.cpp LIBS torvane_headless)
 torvane_add_test(tst_headlessoutput SOURCES tst_headlessoutput.cpp LIBS torvane_headless)
+
+# cmake --install into a fresh prefix places the program, its desktop entry and its icon.
+add_test(NAME install COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install-check.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(install PROPERTIES TIMEOUT 60)
