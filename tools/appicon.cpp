@@ -31,7 +31,9 @@ QImage picture()
     const QRectF chart = outer.adjusted(20, 20, -20, -20);
     painter.drawRoundedRect(chart, 16, 16);
 
-    painter.setClipRect(chart.adjusted(4, 4, -4, -4));
+    QPainterPath inside;
+    inside.addRoundedRect(chart.adjusted(4, 4, -4, -4), 12, 12);
+    painter.setClipPath(inside);
     painter.setPen(QPen(QColor(192, 192, 192, 110), 2));
     for (int line = 1; line < 4; ++line) {
         const qreal y = chart.top() + chart.height() * line / 4;
