@@ -1,9 +1,47 @@
 #include "headlessmain.h"
 
+#include "headlessclient.h"
 #include "headlessoptions.h"
+#include "headlessserver.h"
+#include "iperfdeployment.h"
+#include "languageselection.h"
+#include "startupvalues.h"
+#include "texttable.h"
+#include "torvaneunit.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+// What the chooser does before a mode starts: language, start-up values, the tool written.
+// The error text, empty when the measurement may start.
+QString prepare()
+{
+    using namespace Torvane_Unit;
+    LanguageOffset = LanguageSelection::languageOffsetFromLocale();
+    if (!StartupValues::fix())
+        return StartupValues::missingTempDirText(TempDir).trimmed();
+    try {
+        if (!IPerfDeployment::deploy(TempDir))
+            return TextTable::text(356);
+    } catch (const DeployError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+int measure(HeadlessMeasurement &measurement)
+{
+    // Queued: the measurement may finish before the loop runs (a tool that cannot start).
+    QObject::connect(&measurement, &HeadlessMeasurement::finished, qApp, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
+    return QCoreApplication::exec();
+}
+
+} // namespace
 
 int runHeadless(int argc, char *argv[])
 {
@@ -26,12 +64,23 @@ int runHeadless(int argc, char *argv[])
     case Mode::Version:
         out << "torvane " << QCoreApplication::applicationVersion() << '\n';
         return 0;
+    case Mode::Browse:
+        err << "torvane: --browse is not available in this build\n";
+        return 1;
     case Mode::Windows:
     case Mode::Server:
     case Mode::Client:
-    case Mode::Browse:
+        if (const QString error = prepare(); !error.isEmpty()) {
+            err << "torvane: " << error << '\n';
+            return 1;
+        }
         break;
     }
-    err << "torvane: not available yet\n";
-    return 1;
+    if (parsed.options->mode == Mode::Server) {
+        HeadlessServer server(parsed.options->portText, out, err);
+        return measure(server);
+    }
+    HeadlessClient client(*parsed.options, out, err);
+    client.start();
+    return measure(client);
 }

@@ -108,6 +108,18 @@ bool deploy(const QString &tempDir)
     return executableExists(tempDir);
 }
 
+QString prepareRun(const QString &tempDir, const std::function<bool()> &deploy)
+{
+    if (executableIsTrusted(tempDir))
+        return QString();
+    try {
+        deploy();
+        return QString();
+    } catch (const DeployError &error) {
+        return error.message();
+    }
+}
+
 void cleanUp(const QString &tempDir)
 {
     for (const QString &path : {executablePath(tempDir), licensePath(tempDir)}) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 /*!
@@ -37,6 +38,11 @@ bool executableIsTrusted(const QString &tempDir);
 /// Writes both files unless the executable exists; refuses an executable that is not trusted.
 /// Returns whether the executable exists afterwards. Throws DeployError.
 bool deploy(const QString &tempDir);
+
+/// Before a run: calls \a deploy (which may throw DeployError) unless a trusted executable is
+/// there. Returns the error text, empty when the run may start; what \a deploy returns is not
+/// used, since a start without the tool reports that itself.
+QString prepareRun(const QString &tempDir, const std::function<bool()> &deploy);
 
 /// Deletes both files where present; failures are ignored.
 void cleanUp(const QString &tempDir);

@@ -109,15 +109,9 @@ ResultWindow::~ResultWindow() = default;
 
 ToolAccess ResultWindow::toolAccess(RunnerFactory runners)
 {
-    return {TempDir, std::move(runners), [this]() -> QString {
-                if (IPerfDeployment::executableIsTrusted(TempDir))
-                    return QString();
-                try {
-                    m_chooser.Deploy_IPerf();
-                    return QString();
-                } catch (const DeployError &error) {
-                    return error.message();
-                }
+    return {TempDir, std::move(runners), [this] {
+                return IPerfDeployment::prepareRun(TempDir,
+                                                   [this] { return m_chooser.Deploy_IPerf(); });
             }};
 }
 
