@@ -1,8 +1,6 @@
 #include "headlessclient.h"
 
-#include "texttable.h"
-
-using TextTable::text;
+#include "failuretexts.h"
 
 HeadlessClient::HeadlessClient(const HeadlessOptions &options, QTextStream &out, QTextStream &err)
     : HeadlessMeasurement(options.format, out, err), m_options(options),
@@ -32,6 +30,6 @@ void HeadlessClient::onReported(const ReportOutcome &outcome)
 void HeadlessClient::onFailed(ClientSession::StopReason, const QString &toolText)
 {
     // The window's failure message, then what the tool said.
-    fail(text(13) + QStringLiteral(": ") + text(369) + m_options.host + text(370) +
-         QStringLiteral(" (") + toolText + QLatin1Char(')'));
+    fail(FailureTexts::connectionFailed(m_options.host) + QStringLiteral(" (") + toolText +
+         QLatin1Char(')'));
 }

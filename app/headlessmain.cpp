@@ -6,7 +6,6 @@
 #include "iperfdeployment.h"
 #include "languageselection.h"
 #include "startupvalues.h"
-#include "texttable.h"
 #include "torvaneunit.h"
 
 #include <QCoreApplication>
@@ -24,13 +23,7 @@ QString prepare()
     LanguageOffset = LanguageSelection::languageOffsetFromLocale();
     if (!StartupValues::fix())
         return StartupValues::missingTempDirText(TempDir).trimmed();
-    try {
-        if (!IPerfDeployment::deploy(TempDir))
-            return TextTable::text(356);
-    } catch (const DeployError &error) {
-        return error.message();
-    }
-    return QString();
+    return IPerfDeployment::deploy(TempDir).error();
 }
 
 int measure(HeadlessMeasurement &measurement)

@@ -7,10 +7,7 @@ using Torvane_Unit::TempDir;
 
 ToolAccess headlessToolAccess()
 {
-    return {TempDir, processRunners(), [] {
-                return IPerfDeployment::prepareRun(TempDir,
-                                                   [] { return IPerfDeployment::deploy(TempDir); });
-            }};
+    return {TempDir, processRunners(), [] { return IPerfDeployment::deploy(TempDir).error(); }};
 }
 
 HeadlessMeasurement::HeadlessMeasurement(OutputFormat summaryFormat, QTextStream &out,

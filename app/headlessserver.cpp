@@ -1,5 +1,7 @@
 #include "headlessserver.h"
 
+#include "failuretexts.h"
+
 HeadlessServer::HeadlessServer(const QString &portText, QTextStream &out, QTextStream &err)
     : HeadlessMeasurement(OutputFormat::Text, out, err),
       m_session(headlessToolAccess(), [portText] { return portText; })
@@ -16,7 +18,7 @@ void HeadlessServer::onReported(const ReportOutcome &outcome)
 
 void HeadlessServer::onToolFailed(const QString &toolText)
 {
-    // The window just stays empty; without a window nobody would notice, so say it and end.
-    fail(toolText.isEmpty() ? QStringLiteral("the measuring tool has ended")
-                            : QStringLiteral("the measuring tool has ended: ") + toolText);
+    // The window's message on one line; the server ends, as there is nothing left to wait for.
+    fail(FailureTexts::serverCannotListen(m_session.listeningPort(), toolText)
+             .replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
 }

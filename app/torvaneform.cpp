@@ -199,15 +199,9 @@ void TTorvane_Form::StartClientModeClick()
 
 void TTorvane_Form::startMode(Mode mode)
 {
-    bool available = false;
-    try {
-        available = Deploy_IPerf();
-    } catch (const DeployError &error) {
-        showGeneralError(error.message());
-        return;
-    }
-    if (!available) {
-        Show_Message(text(13), text(356), MessageIcon::Error);
+    const DeployResult deployed = Deploy_IPerf();
+    if (!deployed.ok()) {
+        showGeneralError(deployed.error());
         return;
     }
     Settings_Panel->setFocus();
@@ -243,7 +237,7 @@ void TTorvane_Form::Show_Message(const QString &Caption, const QString &Text, Me
     ::Show_Message(Caption, Text, Flags);
 }
 
-bool TTorvane_Form::Deploy_IPerf()
+DeployResult TTorvane_Form::Deploy_IPerf()
 {
     WaitCursor wait;
     return IPerfDeployment::deploy(TempDir);

@@ -109,10 +109,7 @@ ResultWindow::~ResultWindow() = default;
 
 ToolAccess ResultWindow::toolAccess(RunnerFactory runners)
 {
-    return {TempDir, std::move(runners), [this] {
-                return IPerfDeployment::prepareRun(TempDir,
-                                                   [this] { return m_chooser.Deploy_IPerf(); });
-            }};
+    return {TempDir, std::move(runners), [this] { return m_chooser.Deploy_IPerf().error(); }};
 }
 
 void ResultWindow::attachSession(ToolSession &session)

@@ -1,5 +1,6 @@
 #include "torvaneclientform.h"
 
+#include "failuretexts.h"
 #include "imagebutton.h"
 #include "resourceids.h"
 #include "texttable.h"
@@ -136,7 +137,7 @@ void TTorvane_Client_Form::showFailureStop(ClientSession::StopReason reason,
     m_chooser.Show_Message(text(13),
                            reason == ClientSession::StopReason::ToolCannotStart
                                ? toolText
-                               : text(369) + m_serverName + text(370),
+                               : FailureTexts::connectionFailed(m_serverName),
                            MessageIcon::Error);
     if (Server_Edit->isVisible())
         Server_Edit->setFocus();

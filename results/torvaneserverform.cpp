@@ -1,5 +1,6 @@
 #include "torvaneserverform.h"
 
+#include "failuretexts.h"
 #include "resourceids.h"
 #include "texttable.h"
 #include "torvaneunit.h"
@@ -32,7 +33,6 @@ void TTorvane_Server_Form::showToolFailure(const QString &toolText)
 {
     showInstructionPicture();
     m_chooser.Show_Message(text(13),
-                           text(390).arg(m_session.listeningPort()) + QStringLiteral("\r\n") +
-                               (toolText.isEmpty() ? text(391) : toolText),
+                           FailureTexts::serverCannotListen(m_session.listeningPort(), toolText),
                            MessageIcon::Error);
 }

@@ -344,7 +344,7 @@ void TestChooser::deploymentErrorKeepsChooser()
 void TestChooser::closeRemovesToolFiles()
 {
     createForm("en_US.UTF-8");
-    QVERIFY(m_form->Deploy_IPerf());
+    QVERIFY(m_form->Deploy_IPerf().ok());
     QVERIFY(!QApplication::overrideCursor());
     auto *close = child<ImageButton>("Close_Image");
     clickButton(close, Qt::LeftButton, close->mapToGlobal(QPoint(15, 15)));

@@ -84,7 +84,7 @@ void TestResultWindows::init()
     Torvane_Unit::LanguageOffset = Torvane_Unit::English;
     m_chooser = std::make_unique<FakeChooser>(m_dir->path());
     m_plays = 0;
-    QVERIFY(IPerfDeployment::deploy(m_dir->path()));
+    QVERIFY(IPerfDeployment::deploy(m_dir->path()).ok());
 }
 
 void TestResultWindows::cleanup()
