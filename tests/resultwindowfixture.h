@@ -4,7 +4,6 @@
 #include "iperfdeployment.h"
 #include "resultsound.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -67,23 +66,6 @@ inline quint16 freePort()
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
     return probe.serverPort();
-}
-
-/// Replaces the measuring tool in \a tempDir by a script that prints \a lines and ends.
-inline void installFakeTool(const QString &tempDir, const QStringList &lines,
-                            const QString &afterwards = QString())
-{
-    const QString path = IPerfDeployment::executablePath(tempDir);
-    QFile::remove(path);
-    QFile script(path);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n");
-    for (const QString &line : lines)
-        script.write("echo '" + line.toUtf8() + "'\n");
-    script.write(afterwards.toUtf8() + "\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner));
 }
 
 /// Processes still running the tool from \a tempDir.

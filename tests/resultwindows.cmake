@@ -1,6 +1,6 @@
-# The two result windows, end to end with the real tool on loopback.
+# The two result windows with fake runners, and end to end with the real tool on loopback.
 find_package(Qt6 REQUIRED COMPONENTS Network)
-torvane_add_test(tst_resultwindows SOURCES tst_resultwindows.cpp resultwindowfixture.h
+torvane_add_test(tst_resultwindows SOURCES tst_resultwindows.cpp resultwindowfixture.h fakerunner.h
     LIBS torvane_resultwindows Qt6::Network TIMEOUT 300)
 torvane_add_test(tst_resultscreenshots SOURCES tst_resultscreenshots.cpp resultwindowfixture.h
     LIBS torvane_resultwindows Qt6::Network X11)
