@@ -67,7 +67,7 @@ bool ToolSession::runInProgress() const
 
 bool ToolSession::isReport(const QStringList &fields)
 {
-    return fields.size() >= ReportFieldCount;
+    return isReportLine(fields);
 }
 
 std::optional<ReportOutcome> ToolSession::applyReport(const QStringList &fields, ReportSide side,

@@ -276,6 +276,10 @@ void TestResultWindows::failureStopsAfterThirdRun_data()
     QTest::newRow("tool cannot start")
         << "127.0.0.1" << QString() << 3
         << QStringLiteral("error: cannot start \"<tool>\": execvp: Permission denied");
+    // Nine comma fields, yet no report: no row from the tool's error text.
+    QTest::newRow("name with eight commas")
+        << "1,2,3,4,5,6,7,8,95"
+        << "1,2,3,4,5,6,7,8,95: Unknown host" << 0 << failed.arg("1,2,3,4,5,6,7,8,95");
 }
 
 void TestResultWindows::failureStopsAfterThirdRun()
@@ -509,11 +513,12 @@ void TestResultWindows::serverOnTakenPortShowsReason()
 void TestResultWindows::deploysToolAgainWhenItVanished()
 {
     auto client = makeClient(QStringLiteral("127.0.0.1"));
+    // The tool is made ready right before every start.
     pressStart(client.get());
-    QCOMPARE(m_chooser->deployCalls, 0);
+    QCOMPARE(m_chooser->deployCalls, 1);
     IPerfDeployment::cleanUp(m_dir->path());
     finishRun({kReport90});
-    QCOMPARE(m_chooser->deployCalls, 1);
+    QCOMPARE(m_chooser->deployCalls, 2);
     QVERIFY(IPerfDeployment::executableIsTrusted(m_dir->path()));
     QVERIFY(QFileInfo::exists(IPerfDeployment::licensePath(m_dir->path())));
     QCOMPARE(runner()->starts, 2);
