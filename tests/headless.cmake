@@ -5,3 +5,10 @@ torvane_add_test(tst_headlessoutput SOURCES tst_headlessoutput.cpp LIBS torvane_
 # cmake --install into a fresh prefix places the program, its desktop entry and its icon.
 add_test(NAME install COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install-check.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install PROPERTIES TIMEOUT 60)
+
+# The real program without a display, end to end with the real tool on loopback.
+find_package(Qt6 REQUIRED COMPONENTS Network)
+torvane_add_test(tst_headless SOURCES tst_headless.cpp headlessprocess.h
+    LIBS Qt6::Network TIMEOUT 300)
+target_compile_definitions(tst_headless PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
+add_dependencies(tst_headless torvane)
