@@ -12,3 +12,9 @@ torvane_add_test(tst_headless SOURCES tst_headless.cpp headlessprocess.h
     LIBS Qt6::Network TIMEOUT 300)
 target_compile_definitions(tst_headless PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_headless torvane)
+
+# A window at one end, the headless program at the other.
+torvane_add_test(tst_headlesswindows SOURCES tst_headlesswindows.cpp headlessprocess.h
+    resultwindowfixture.h LIBS torvane_resultwindows Qt6::Network TIMEOUT 300)
+target_compile_definitions(tst_headlesswindows PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
+add_dependencies(tst_headlesswindows torvane)

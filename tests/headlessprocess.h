@@ -41,11 +41,12 @@ public:
     }
     bool waitForEnd(int timeout = 30000)
     {
-        if (!m_process.waitForFinished(timeout))
+        if (running() && !m_process.waitForFinished(timeout))
             return false;
         collect();
         return m_process.exitStatus() == QProcess::NormalExit;
     }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
     int exitCode() const { return m_process.exitCode(); }
     void signal(int number) const { ::kill(pid_t(m_process.processId()), number); }
 
