@@ -5,6 +5,7 @@
 #include "headlessserver.h"
 #include "iperfdeployment.h"
 #include "languageselection.h"
+#include "serverlisting.h"
 #include "startupvalues.h"
 #include "torvaneunit.h"
 
@@ -24,6 +25,24 @@ QString prepare()
     if (!StartupValues::fix())
         return StartupValues::missingTempDirText(TempDir).trimmed();
     return IPerfDeployment::deploy(TempDir).error();
+}
+
+// How long --browse listens for announcements.
+constexpr std::chrono::seconds kBrowseTime{3};
+
+// One line per Torvane server found: its host name and port.
+int browse(QTextStream &out, QTextStream &err)
+{
+    const std::optional<QList<DiscoveredComputer>> servers = findTorvaneServers(kBrowseTime);
+    if (!servers) {
+        err << "torvane: cannot browse: no Avahi daemon is reachable\n";
+        return 1;
+    }
+    if (servers->isEmpty())
+        err << "torvane: no Torvane server found\n";
+    for (const DiscoveredComputer &server : *servers)
+        out << server.name << ' ' << server.torvanePort << '\n';
+    return 0;
 }
 
 int measure(HeadlessMeasurement &measurement)
@@ -58,8 +77,7 @@ int runHeadless(int argc, char *argv[])
         out << "torvane " << QCoreApplication::applicationVersion() << '\n';
         return 0;
     case Mode::Browse:
-        err << "torvane: --browse is not available in this build\n";
-        return 1;
+        return browse(out, err);
     case Mode::Windows:
     case Mode::Server:
     case Mode::Client:

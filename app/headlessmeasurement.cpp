@@ -37,6 +37,8 @@ void HeadlessMeasurement::writeOut(const QString &line)
 
 void HeadlessMeasurement::fail(const QString &message)
 {
+    if (m_finished)
+        return;
     m_err << "torvane: " << message << '\n' << Qt::flush;
     finish(1);
 }
@@ -47,6 +49,7 @@ void HeadlessMeasurement::finish(int exitCode)
         return;
     m_finished = true;
     m_session->close();
+    emit finishing();
     for (const QString &line :
          m_summaryFormatter.summary(m_tally.summary(m_session->reportStep().statistics())))
         writeOut(line);

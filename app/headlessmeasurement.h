@@ -23,6 +23,8 @@ public:
     void finish(int exitCode);
 
 signals:
+    /// The end has begun: nothing is measured any more.
+    void finishing();
     void finished(int exitCode);
 
 protected:

@@ -1,14 +1,18 @@
 #include "headlessserver.h"
 
 #include "failuretexts.h"
+#include "torvaneunit.h"
 
 HeadlessServer::HeadlessServer(const QString &portText, QTextStream &out, QTextStream &err)
     : HeadlessMeasurement(OutputFormat::Text, out, err),
-      m_session(headlessToolAccess(), [portText] { return portText; })
+      m_session(headlessToolAccess(), [portText] { return portText; }),
+      m_announcement(m_session, Torvane_Unit::LocalComputerName)
 {
     follow(m_session);
     connect(&m_session, &ToolSession::reported, this, &HeadlessServer::onReported);
     connect(&m_session, &ServerSession::toolFailed, this, &HeadlessServer::onToolFailed);
+    // Withdrawn before the summary: the server no longer listens.
+    connect(this, &HeadlessMeasurement::finishing, &m_announcement, &ServerAnnouncement::withdraw);
 }
 
 void HeadlessServer::onReported(const ReportOutcome &outcome)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "headlessmeasurement.h"
+#include "serverannouncement.h"
 #include "serversession.h"
 
 /*!
- * \brief `torvane --server`: runs the tool as the server window does and prints a line per
- * measurement until it is told to finish.
+ * \brief `torvane --server`: runs the tool as the server window does, announced on the
+ * network as the window is, and prints a line per measurement until it is told to finish.
  */
 class HeadlessServer : public HeadlessMeasurement
 {
@@ -19,4 +20,5 @@ private:
     void onToolFailed(const QString &toolText);
 
     ServerSession m_session;
+    ServerAnnouncement m_announcement;
 };

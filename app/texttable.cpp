@@ -63,6 +63,8 @@ constexpr TextPair kTexts[] = {
     {397, "Der Server kann nicht auf Port %1 lauschen:", "The server cannot listen on port %1:"},
     {398, "Das Messprogramm hat sich ohne Meldung beendet.",
      "The measuring tool has ended without a message."},
+    // Marks a Torvane server in the computer browser.
+    {399, " (Torvane-Server)", " (Torvane server)"},
 };
 
 const QHash<int, QString> &table()

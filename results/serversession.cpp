@@ -46,8 +46,11 @@ void ServerSession::startTool()
     m_toolStarted = true;
     m_listeningPort = m_portText();
     const QString error = startRun(serverCommand(tool().tempDir, m_listeningPort));
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        if (runInProgress())
+            emit started(m_listeningPort);
         return;
+    }
     m_failed = true;
     m_timer.stop();
     emit toolNotReady(error);

@@ -13,7 +13,8 @@ TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, RunnerFacto
                                            QWidget *parent)
     : ResultWindow(ResultWindowKind::server(), ResourceId::ServerSkin,
                    {139, 342, 192, QRect(205, 448, 100, 50), {100, 100, 80, 100}}, chooser, parent),
-      m_session(toolAccess(std::move(runners)), [&chooser] { return chooser.portText(); })
+      m_session(toolAccess(std::move(runners)), [&chooser] { return chooser.portText(); }),
+      m_announcement(m_session, Torvane_Unit::LocalComputerName)
 {
     setObjectName(QStringLiteral("Torvane_Server_Form"));
     Size_Image->setToolTip(QStringLiteral("Kompakt Modus..."));
@@ -35,4 +36,10 @@ void TTorvane_Server_Form::showToolFailure(const QString &toolText)
     m_chooser.Show_Message(text(13),
                            FailureTexts::serverCannotListen(m_session.listeningPort(), toolText),
                            MessageIcon::Error);
+}
+
+bool TTorvane_Server_Form::FormCloseQuery()
+{
+    m_announcement.withdraw();
+    return ResultWindow::FormCloseQuery();
 }

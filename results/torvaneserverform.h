@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resultwindow.h"
+#include "serverannouncement.h"
 #include "serversession.h"
 
 /*!
@@ -17,8 +18,13 @@ public:
     void Switch_Language();
     bool ToolStarted() const { return m_session.toolStarted(); }
 
+protected:
+    bool FormCloseQuery() override;
+
 private:
     void showToolFailure(const QString &toolText);
 
     ServerSession m_session;
+    /// Tells the network that a Torvane server listens here, until the window closes.
+    ServerAnnouncement m_announcement;
 };

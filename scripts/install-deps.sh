@@ -6,6 +6,8 @@ packages=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
     iperf
+    pkgconf libavahi-client-dev
+    avahi-daemon avahi-utils dbus-daemon iproute2 util-linux
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils

@@ -24,7 +24,7 @@ void TestLanguage::everyIdentifierHasBothTexts()
     QList<int> ids{13};
     for (int id = 356; id <= 382; ++id)
         ids << id;
-    for (int id = 390; id <= 398; ++id)
+    for (int id = 390; id <= 399; ++id)
         ids << id;
     for (int id : ids) {
         QVERIFY2(!TextTable::entry(id).isEmpty(), qPrintable(QString::number(id)));
