@@ -7,6 +7,7 @@
 #include "languageselection.h"
 #include "serverlisting.h"
 #include "startupvalues.h"
+#include "terminationsignals.h"
 #include "torvaneunit.h"
 
 #include <QCoreApplication>
@@ -45,8 +46,10 @@ int browse(QTextStream &out, QTextStream &err)
     return 0;
 }
 
-int measure(HeadlessMeasurement &measurement)
+int measure(HeadlessMeasurement &measurement, TerminationSignals &termination)
 {
+    QObject::connect(&termination, &TerminationSignals::received, &measurement,
+                     [&measurement] { measurement.finish(0); });
     // Queued: the measurement may finish before the loop runs (a tool that cannot start).
     QObject::connect(&measurement, &HeadlessMeasurement::finished, qApp, &QCoreApplication::exit,
                      Qt::QueuedConnection);
@@ -81,17 +84,20 @@ int runHeadless(int argc, char *argv[])
     case Mode::Windows:
     case Mode::Server:
     case Mode::Client:
-        if (const QString error = prepare(); !error.isEmpty()) {
-            err << "torvane: " << error << '\n';
-            return 1;
-        }
         break;
+    }
+    // SIGINT, SIGTERM, SIGHUP: the orderly end, summary included, exit code 0. Taken from here
+    // on, so a signal during the preparation still ends the measurement orderly.
+    TerminationSignals termination;
+    if (const QString error = prepare(); !error.isEmpty()) {
+        err << "torvane: " << error << '\n';
+        return 1;
     }
     if (parsed.options->mode == Mode::Server) {
         HeadlessServer server(parsed.options->portText, out, err);
-        return measure(server);
+        return measure(server, termination);
     }
     HeadlessClient client(*parsed.options, out, err);
     client.start();
-    return measure(client);
+    return measure(client, termination);
 }

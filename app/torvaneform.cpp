@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,14 @@ QFont settingsFont()
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter);
     return font;
+}
+
+// The edit's own context menu or another program taking over is no leaving of the edit: the
+// text may be half typed ("" before a paste).
+bool isLeaving(const QFocusEvent *event)
+{
+    return event->reason() != Qt::PopupFocusReason &&
+           event->reason() != Qt::ActiveWindowFocusReason;
 }
 
 } // namespace
@@ -288,7 +297,7 @@ bool TTorvane_Form::eventFilter(QObject *watched, QEvent *event)
         auto *edit = static_cast<QLineEdit *>(watched);
         if (type == QEvent::FocusIn) {
             setBevel(edit, true);
-        } else if (type == QEvent::FocusOut) {
+        } else if (type == QEvent::FocusOut && isLeaving(static_cast<QFocusEvent *>(event))) {
             CheckValues();
             setBevel(edit, false);
         }

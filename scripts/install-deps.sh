@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils
+    clang libclang-rt-14-dev
 )
 
 sudo_if_needed() {

@@ -11,3 +11,10 @@ add_dependencies(tst_startup torvane)
 torvane_add_test(tst_chrome SOURCES tst_chrome.cpp LIBS torvane_chooser X11)
 target_compile_definitions(tst_chrome PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+
+# Root only: the real program in a network namespace, on an Xvfb of each case's own.
+torvane_add_test(tst_termination SOURCES tst_termination.cpp TIMEOUT 300)
+target_compile_definitions(tst_termination PRIVATE
+    TORVANE_BINARY="$<TARGET_FILE:torvane>" IPERF_PROGRAM="${TORVANE_IPERF_BINARY}")
+add_dependencies(tst_termination torvane)
+set_tests_properties(tst_termination PROPERTIES RUN_SERIAL TRUE)
