@@ -18,3 +18,15 @@ torvane_add_test(tst_headlesswindows SOURCES tst_headlesswindows.cpp headlesspro
     resultwindowfixture.h LIBS torvane_resultwindows Qt6::Network TIMEOUT 300)
 target_compile_definitions(tst_headlesswindows PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_headlesswindows torvane)
+
+# The headless server announced and found by --browse, beside a real Avahi daemon in a network
+# namespace (needs root).
+add_executable(tst_headlessavahi tst_headlessavahi.cpp headlessprocess.h)
+target_link_libraries(tst_headlessavahi PRIVATE Qt6::Test Qt6::Network torvane_discovery)
+target_include_directories(tst_headlessavahi PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(tst_headlessavahi PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
+add_dependencies(tst_headlessavahi torvane)
+add_test(NAME headless_avahi_netns
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/avahi-netns.sh $<TARGET_FILE:tst_headlessavahi>)
+set_tests_properties(headless_avahi_netns PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "${TORVANE_TEST_ENV}")

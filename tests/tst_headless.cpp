@@ -114,8 +114,8 @@ void TestHeadless::serverAndClientShowTheSameMeasurements()
     startServer(server, port);
     if (QTest::currentTestFailed())
         return;
-    HeadlessProcess client({"--client", "127.0.0.1", "--port", port, "--count", "5", "--format",
-                            "csv"});
+    HeadlessProcess client(
+        {"--client", "127.0.0.1", "--port", port, "--count", "5", "--format", "csv"});
     QVERIFY(client.run(60000));
     QVERIFY2(client.exitCode() == 0, qPrintable(client.err()));
     QVERIFY2(client.err().isEmpty(), qPrintable(client.err()));
@@ -182,9 +182,9 @@ void TestHeadless::signalEndsEitherEnd()
     QVERIFY2(target.err().isEmpty(), qPrintable(target.err()));
     const QStringList lines = target.outLines();
     QVERIFY(lines.size() >= 2);
-    QVERIFY2(lines.last().startsWith(QStringLiteral("summary: %1 rows from ")
-                                         .arg(lines.size() - 1)),
-             qPrintable(lines.last()));
+    QVERIFY2(
+        lines.last().startsWith(QStringLiteral("summary: %1 rows from ").arg(lines.size() - 1)),
+        qPrintable(lines.last()));
     for (const qint64 pid : tools)
         QVERIFY2(gone(pid), qPrintable(QString::number(pid)));
     QVERIFY(target.toolPids().isEmpty());
@@ -197,13 +197,12 @@ void TestHeadless::signalEndsEitherEnd()
 
 void TestHeadless::clientGivesUpWhereNothingListens()
 {
-    HeadlessProcess client({"--client", "127.0.0.1", "--port", QString::number(freePort()),
-                            "--format", "json"});
+    HeadlessProcess client(
+        {"--client", "127.0.0.1", "--port", QString::number(freePort()), "--format", "json"});
     QVERIFY(client.run(60000));
     QCOMPARE(client.exitCode(), 1);
-    QCOMPARE(client.err(),
-             QStringLiteral("torvane: The connection to 127.0.0.1 has failed. "
-                            "(tcp connect failed: Connection refused)\n"));
+    QCOMPARE(client.err(), QStringLiteral("torvane: The connection to 127.0.0.1 has failed. "
+                                          "(tcp connect failed: Connection refused)\n"));
     QCOMPARE(client.outLines(), QStringList{R"({"count":0,"type":"summary"})"});
     QVERIFY(client.toolPids().isEmpty());
     QCOMPARE(client.tempFiles(), QStringList());

@@ -45,7 +45,8 @@ void TestHeadlessWindows::windowClientAgainstHeadlessServer()
     int plays = 0;
     TTorvane_Client_Form client(*m_chooser, std::make_unique<CountingSound>(&plays),
                                 processRunners());
-    client.findChild<QLineEdit *>(QStringLiteral("Server_Edit"))->setText(QStringLiteral("127.0.0.1"));
+    client.findChild<QLineEdit *>(QStringLiteral("Server_Edit"))
+        ->setText(QStringLiteral("127.0.0.1"));
     client.show();
     auto *start = client.findChild<ImageButton *>(QStringLiteral("Start_Image"));
     QCursor::setPos(start->mapToGlobal(QPoint(15, 15)));
