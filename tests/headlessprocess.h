@@ -1,10 +1,11 @@
 #pragma once
 
+#include "freeport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,14 +107,7 @@ private:
 
 namespace HeadlessTest {
 
-/// A loopback port nobody listens on right now.
-inline quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
+using TestNet::freePort;
 
 /// Whether something listens on TCP \a port, from the kernel's tables: no connection is made,
 /// so the listening tool sees no client.
