@@ -27,9 +27,13 @@ void HeadlessClient::onReported(const ReportOutcome &outcome)
         finish(0);
 }
 
-void HeadlessClient::onFailed(ClientSession::StopReason, const QString &toolText)
+void HeadlessClient::onFailed(ClientSession::StopReason reason, const QString &toolText)
 {
-    // The window's failure message, then what the tool said.
-    fail(FailureTexts::connectionFailed(m_options.host) + QStringLiteral(" (") + toolText +
-         QLatin1Char(')'));
+    // As the window says it: a tool that cannot start is no fault of the network. The tool's
+    // own words follow, which the window's box leaves out.
+    if (reason == ClientSession::StopReason::ToolCannotStart)
+        fail(toolText);
+    else
+        fail(FailureTexts::connectionFailed(m_options.host) + QStringLiteral(" (") + toolText +
+             QLatin1Char(')'));
 }

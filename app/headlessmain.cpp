@@ -13,8 +13,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <memory>
-
 namespace {
 
 // What the chooser does before a mode starts: language, start-up values, the tool written.

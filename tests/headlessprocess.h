@@ -33,6 +33,13 @@ public:
         }
     }
 
+    void setEnvironment(const QString &name, const QString &value)
+    {
+        QProcessEnvironment environment = m_process.processEnvironment();
+        environment.insert(name, value);
+        m_process.setProcessEnvironment(environment);
+    }
+
     void start() { m_process.start(QStringLiteral(TORVANE_BINARY), m_arguments); }
     /// Runs to the end; false when it did not end in time.
     bool run(int timeout = 30000)

@@ -22,6 +22,7 @@ private slots:
     void signalEndsEitherEnd();
     void clientGivesUpWhereNothingListens();
     void serverOnATakenPortEnds();
+    void missingTempFolderEnds();
 };
 
 namespace {
@@ -220,6 +221,18 @@ void TestHeadless::serverOnATakenPortEnds()
                                .arg(taken.serverPort()));
     QCOMPARE(server.outLines(), QStringList{"summary: 0 rows"});
     QCOMPARE(server.tempFiles(), QStringList());
+}
+
+void TestHeadless::missingTempFolderEnds()
+{
+    const QString missing =
+        QStringLiteral("/nonexistent/torvane-%1").arg(QCoreApplication::applicationPid());
+    HeadlessProcess server({QStringLiteral("--server")});
+    server.setEnvironment(QStringLiteral("TMPDIR"), missing);
+    QVERIFY(server.run());
+    QCOMPARE(server.exitCode(), 1);
+    QCOMPARE(server.err(), QStringLiteral("torvane: Temp Path %1 not found!\n").arg(missing));
+    QVERIFY(server.outLines().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)
