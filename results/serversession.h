@@ -37,6 +37,4 @@ private:
     QString m_listeningPort;
     bool m_toolStarted = false;
     bool m_failed = false;
-    /// The tool's last line that was no report: what it said before it failed.
-    QString m_lastMessage;
 };

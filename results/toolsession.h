@@ -64,7 +64,8 @@ public:
 signals:
     /// An accepted report line: what it changes in a result list and chart.
     void reported(const ReportOutcome &outcome);
-    /// The tool could not be made ready before a start; nothing was started.
+    /// The tool could not be made ready before a start: nothing was started and the session
+    /// starts nothing more by itself.
     void toolNotReady(const QString &error);
 
 protected:
@@ -92,7 +93,6 @@ protected:
 
     QTimer m_timer;
     QStringList m_toolOutput;
-    qsizetype m_linesSeen = 0;
 
 private:
     ToolAccess m_tool;

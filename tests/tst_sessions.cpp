@@ -68,6 +68,7 @@ class TestSessions : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void reportsFailureOverItsTexts_data();
     void reportsFailureOverItsTexts();
     void clientFailureRuleRunByRun_data();
@@ -85,6 +86,16 @@ private slots:
     void serverStartsAtFirstTickWithPortOfThatMoment();
 
 private:
+    /// A client session measuring against "srv" with fake runners: its first run.
+    FakeRunner *startClient()
+    {
+        m_clientRunners = std::make_unique<FakeRunners>();
+        m_client = std::make_unique<ClientSession>(access(*m_clientRunners));
+        m_reports = std::make_unique<Reports>(*m_client);
+        if (!m_client->start(QStringLiteral("srv"), QStringLiteral("5020"), 2048))
+            return nullptr;
+        return m_clientRunners->last();
+    }
     ToolAccess access(FakeRunners &runners)
     {
         return {QStringLiteral("/tools"), runners.factory(), [this] {
@@ -95,12 +106,22 @@ private:
 
     int m_preparations = 0;
     QString m_preparationError;
+    std::unique_ptr<FakeRunners> m_clientRunners;
+    std::unique_ptr<ClientSession> m_client;
+    std::unique_ptr<Reports> m_reports;
 };
 
 void TestSessions::init()
 {
     m_preparations = 0;
     m_preparationError.clear();
+}
+
+void TestSessions::cleanup()
+{
+    m_reports.reset();
+    m_client.reset();
+    m_clientRunners.reset();
 }
 
 void TestSessions::reportsFailureOverItsTexts_data()
@@ -161,19 +182,16 @@ void TestSessions::clientFailureRuleRunByRun()
     QFETCH(Runs, runs);
     QFETCH(bool, stopsAtLastRun);
     QFETCH(int, rows);
-    FakeRunners runners;
-    ClientSession session(access(runners));
-    Reports reports(session);
+    FakeRunner *runner = startClient();
+    ClientSession &session = *m_client;
     ClientStops stops(session);
-    QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
-    FakeRunner *runner = runners.last();
     for (int run = 0; run < runs.size(); ++run) {
         QCOMPARE(runner->starts, run + 1);
         QVERIFY(stops.reasons.isEmpty());
         runner->finishRun(runs[run]);
         runQueuedWork();
     }
-    QCOMPARE(reports.rows.size(), rows);
+    QCOMPARE(m_reports->rows.size(), rows);
     if (stopsAtLastRun) {
         QCOMPARE(stops.reasons, {ClientSession::StopReason::ConnectionFailed});
         QCOMPARE(stops.texts, {kRefused});
@@ -190,7 +208,7 @@ void TestSessions::clientFailureRuleRunByRun()
         QCOMPARE(runner->starts, runs.size() + 1);
     }
     QCOMPARE(runner->overlappingStarts, 0);
-    QCOMPARE(runners.made.size(), 1);
+    QCOMPARE(m_clientRunners->made.size(), 1);
 }
 
 void TestSessions::clientToolThatCannotStartGivesItsReason()
@@ -210,17 +228,14 @@ void TestSessions::clientToolThatCannotStartGivesItsReason()
 
 void TestSessions::clientNextRunStartsAtRunEndWithoutTimer()
 {
-    FakeRunners runners;
-    ClientSession session(access(runners));
-    Reports reports(session);
-    QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
-    FakeRunner *runner = runners.last();
+    FakeRunner *runner = startClient();
+    ClientSession &session = *m_client;
     for (int run = 1; run <= 3; ++run) {
         runner->finishRun({clientReport(94371840)});
         QCOMPARE(runner->starts, run); // nothing before the queued work runs
         runQueuedWork();
         QCOMPARE(runner->starts, run + 1);
-        QCOMPARE(reports.rows.size(), run);
+        QCOMPARE(m_reports->rows.size(), run);
         QVERIFY(session.toolOutput().isEmpty());
     }
     QCOMPARE(runner->startedCommands.last().CommandLine(),
@@ -237,11 +252,8 @@ void TestSessions::clientStopOrCloseBeforeQueuedWorkStartsNothing_data()
 void TestSessions::clientStopOrCloseBeforeQueuedWorkStartsNothing()
 {
     QFETCH(bool, close);
-    FakeRunners runners;
-    ClientSession session(access(runners));
-    Reports reports(session);
-    QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
-    QPointer<FakeRunner> runner = runners.last();
+    QPointer<FakeRunner> runner = startClient();
+    ClientSession &session = *m_client;
     runner->finishRun({clientReport(94371840)});
     if (close)
         session.close();
@@ -249,7 +261,7 @@ void TestSessions::clientStopOrCloseBeforeQueuedWorkStartsNothing()
         session.stop();
     runQueuedWork();
     session.tick();
-    QVERIFY(reports.rows.isEmpty());
+    QVERIFY(m_reports->rows.isEmpty());
     if (close)
         QVERIFY(runner.isNull()); // released
     else
@@ -258,11 +270,8 @@ void TestSessions::clientStopOrCloseBeforeQueuedWorkStartsNothing()
 
 void TestSessions::clientStartDuringUnfinishedRunWaitsForIt()
 {
-    FakeRunners runners;
-    ClientSession session(access(runners));
-    Reports reports(session);
-    QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
-    FakeRunner *runner = runners.last();
+    FakeRunner *runner = startClient();
+    ClientSession &session = *m_client;
     session.stop();
     QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
     QCOMPARE(runner->starts, 1);
@@ -272,16 +281,13 @@ void TestSessions::clientStartDuringUnfinishedRunWaitsForIt()
     runQueuedWork();
     QCOMPARE(runner->starts, 2);
     QCOMPARE(runner->overlappingStarts, 0);
-    QCOMPARE(reports.rows.size(), 1);
+    QCOMPARE(m_reports->rows.size(), 1);
 }
 
 void TestSessions::clientPreparesToolBeforeEveryRun()
 {
-    FakeRunners runners;
-    ClientSession session(access(runners));
-    Reports reports(session);
-    QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
-    FakeRunner *runner = runners.last();
+    FakeRunner *runner = startClient();
+    ClientSession &session = *m_client;
     runner->finishRun();
     runQueuedWork();
     QCOMPARE(m_preparations, 2);
@@ -289,7 +295,7 @@ void TestSessions::clientPreparesToolBeforeEveryRun()
     m_preparationError = QStringLiteral("No space left on device");
     runner->finishRun();
     runQueuedWork();
-    QCOMPARE(reports.notReady, {m_preparationError});
+    QCOMPARE(m_reports->notReady, {m_preparationError});
     QVERIFY(!session.running());
     QCOMPARE(runner->starts, 2);
     QVERIFY(!session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
