@@ -18,17 +18,6 @@ private slots:
 
 namespace {
 
-QStringList visibleWindowsOf(qint64 pid)
-{
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(pid)});
-    search.waitForFinished(5000);
-    return QString::fromUtf8(search.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 QString windowName(const QString &window)
 {
     QProcess name;
@@ -53,9 +42,10 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
     QVERIFY(torvane.waitForStarted());
 
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT(!(windows = visibleWindowsOf(torvane.processId())).isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty(),
+                             15000);
     QTest::qWait(300);
-    windows = visibleWindowsOf(torvane.processId());
+    windows = Xdo::visibleWindowsOf(torvane.processId());
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windowName(windows[0]), QStringLiteral("ERROR"));
 

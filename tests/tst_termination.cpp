@@ -87,17 +87,6 @@ bool isAlive(qint64 pid)
     return !stat.isEmpty() && !stat.mid(stat.lastIndexOf(')') + 2).startsWith('Z');
 }
 
-QStringList visibleWindowsOf(qint64 pid)
-{
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(pid)});
-    search.waitForFinished(5000);
-    return QString::fromUtf8(search.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 QPoint windowPosition(const QString &window)
 {
     QProcess geometry;
@@ -127,11 +116,17 @@ void TestTermination::initTestCase()
 
 void TestTermination::cleanup()
 {
-    for (auto *process : {m_torvane.get(), m_peer.get(), m_xvfb.get()}) {
+    for (auto *process : {m_torvane.get(), m_peer.get()}) {
         if (process && process->state() != QProcess::NotRunning) {
             process->kill();
             process->waitForFinished(5000);
         }
+    }
+    // Asked to end, Xvfb removes its lock and socket files.
+    if (m_xvfb && m_xvfb->state() != QProcess::NotRunning) {
+        m_xvfb->terminate();
+        if (!m_xvfb->waitForFinished(5000))
+            m_xvfb->kill();
     }
     m_torvane.reset();
     m_peer.reset();
@@ -164,8 +159,9 @@ bool TestTermination::startXvfb()
             return false;
         qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
         for (int i = 0; i < 100; ++i) {
+            // Still running: the answer came from our server, not one that won the number.
             if (runQuietly(QStringLiteral("xdpyinfo"), {}))
-                return true;
+                return m_xvfb->state() == QProcess::Running;
             QTest::qWait(100);
         }
         return false;
@@ -235,16 +231,21 @@ void TestTermination::noToolOutlivesTheProgram()
     environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_torvane->setProcessEnvironment(environment);
+    m_torvane->setProcessChannelMode(QProcess::MergedChannels);
     // "ip netns exec" execs the program: the pid is Torvane's own.
     m_torvane->start(inNamespaceProgram(), inNamespace({QStringLiteral(TORVANE_BINARY)}));
     QVERIFY(m_torvane->waitForStarted(5000));
     const qint64 pid = m_torvane->processId();
 
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindowsOf(pid)).size() == 1, 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT((windows = Xdo::visibleWindowsOf(pid)).size() == 1,
+                              qPrintable(QStringLiteral("%1 windows; %2")
+                                             .arg(windows.size())
+                                             .arg(QString::fromLocal8Bit(m_torvane->readAll()))),
+                              15000);
     const QPoint chooser = windowPosition(windows.first());
     QVERIFY(Xdo::click(chooser + (client ? QPoint(164, 95) : QPoint(164, 159))));
-    QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindowsOf(pid)).size() == 1 &&
+    QTRY_VERIFY_WITH_TIMEOUT((windows = Xdo::visibleWindowsOf(pid)).size() == 1 &&
                                  windowPosition(windows.first()) != chooser,
                              15000);
     if (client) {
@@ -268,7 +269,7 @@ void TestTermination::noToolOutlivesTheProgram()
 
     const bool orderly = ending.startsWith(QLatin1String("SIG")) && ending != "SIGKILL";
     if (ending == "X server killed") {
-        m_xvfb->kill();
+        m_xvfb->terminate();
     } else {
         const int signal = ending == "SIGTERM"  ? SIGTERM
                            : ending == "SIGHUP" ? SIGHUP
