@@ -29,6 +29,12 @@ cleanup() {
     ip netns del "$ns" 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+# A run that was killed outright leaves its namespace behind: remove those of dead runs.
+for stale in $(ip netns list | awk '/^torvane-avahi-[0-9]+/ {print $1}'); do
+    kill -0 "${stale#torvane-avahi-}" 2>/dev/null || ip netns del "$stale" 2>/dev/null || true
+done
 
 ip netns add "$ns"
 ip -n "$ns" link add va type veth peer name vb
