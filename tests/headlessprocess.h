@@ -56,7 +56,12 @@ public:
     }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     int exitCode() const { return m_process.exitCode(); }
-    void signal(int number) const { ::kill(pid_t(m_process.processId()), number); }
+    /// Sends \a number to the program while it runs (never to pid 0: that is our own group).
+    void signal(int number) const
+    {
+        if (const qint64 pid = m_process.processId(); pid > 0)
+            ::kill(pid_t(pid), number);
+    }
 
     /// Everything it printed on stdout so far, line by line.
     QStringList outLines()

@@ -191,9 +191,15 @@ void TestHeadless::signalEndsEitherEnd()
     QVERIFY(target.toolPids().isEmpty());
     QCOMPARE(target.tempFiles(), QStringList());
 
-    HeadlessProcess &other = clientEnd ? *server : client;
-    other.signal(SIGTERM);
-    QVERIFY(other.waitForEnd());
+    if (clientEnd) {
+        server->signal(SIGTERM);
+        QVERIFY(server->waitForEnd());
+        QCOMPARE(server->exitCode(), 0);
+    } else {
+        // Without its server the client gives up after three failed runs.
+        QVERIFY(client.waitForEnd());
+        QCOMPARE(client.exitCode(), 1);
+    }
 }
 
 void TestHeadless::clientGivesUpWhereNothingListens()
