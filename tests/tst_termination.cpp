@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 /*!
@@ -147,24 +149,32 @@ void TestTermination::removeNamespace()
 
 bool TestTermination::startXvfb()
 {
-    // Above the numbers the test scripts use.
-    for (int display = 140; display < 200; ++display) {
-        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)) ||
-            QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
-            continue;
-        m_xvfb = std::make_unique<QProcess>();
-        m_xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), "-screen", "0",
-                                               "1280x1024x24", "-nolisten", "tcp"});
-        if (!m_xvfb->waitForStarted(5000))
-            return false;
-        qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
-        for (int i = 0; i < 100; ++i) {
-            // Still running: the answer came from our server, not one that won the number.
-            if (runQuietly(QStringLiteral("xdpyinfo"), {}))
-                return m_xvfb->state() == QProcess::Running;
-            QTest::qWait(100);
-        }
+    // Xvfb picks a free display itself and writes its number into the pipe (-displayfd), so
+    // runs at the same time never race for a number.
+    int pipe[2];
+    if (::pipe(pipe) != 0)
         return false;
+    ::fcntl(pipe[0], F_SETFD, FD_CLOEXEC);
+    m_xvfb = std::make_unique<QProcess>();
+    m_xvfb->start(QStringLiteral("Xvfb"), {"-displayfd", QString::number(pipe[1]), "-screen", "0",
+                                           "1280x1024x24", "-nolisten", "tcp"});
+    const bool started = m_xvfb->waitForStarted(5000);
+    ::close(pipe[1]);
+    QByteArray display;
+    pollfd readable = {pipe[0], POLLIN, 0};
+    char c = 0;
+    while (started && ::poll(&readable, 1, 10000) == 1 && ::read(pipe[0], &c, 1) == 1 && c != '\n')
+        display += c;
+    ::close(pipe[0]);
+    if (display.isEmpty())
+        return false;
+    qputenv("DISPLAY", ':' + display);
+    for (int i = 0; i < 100; ++i) {
+        // Asked from inside the namespace, which reaches only the socket file, not the abstract
+        // socket Xvfb may open first.
+        if (runQuietly(inNamespaceProgram(), inNamespace({QStringLiteral("xdpyinfo")})))
+            return true;
+        QTest::qWait(100);
     }
     return false;
 }
