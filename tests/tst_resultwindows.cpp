@@ -513,8 +513,8 @@ void TestResultWindows::serverOnTakenPortShowsReason()
 void TestResultWindows::deploysToolAgainWhenItVanished()
 {
     auto client = makeClient(QStringLiteral("127.0.0.1"));
+    // The tool is made ready right before every start.
     pressStart(client.get());
-    // Checked right before every start.
     QCOMPARE(m_chooser->deployCalls, 1);
     IPerfDeployment::cleanUp(m_dir->path());
     finishRun({kReport90});

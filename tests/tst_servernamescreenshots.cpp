@@ -1,7 +1,7 @@
 #include "browsedialog.h"
 #include "fakediscovery.h"
-#include "fakerunner.h"
 #include "resultwindowfixture.h"
+#include "resultwindows.h"
 #include "servernameedit.h"
 #include "torvaneclientform.h"
 #include "torvaneunit.h"
@@ -44,9 +44,7 @@ void TestServerNameScreenshots::longNameIsWholeInClientWindow()
     Torvane_Unit::LanguageOffset = Torvane_Unit::English;
     FakeChooser chooser(dir.path());
     int plays = 0;
-    FakeRunners runners;
-    TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays),
-                                runners.factory());
+    TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays), processRunners());
     client.move(0, 0);
     client.show();
     QVERIFY(QTest::qWaitForWindowExposed(&client));

@@ -1,5 +1,7 @@
 // Draws every bitmap and writes the result sound into one folder, each file named by its
-// resource number. Runs at build time; the resource library packs the folder.
+// resource number, and the desktop icon beside them. Runs at build time; the resource library
+// packs the numbered files, the install takes the icon.
+#include "appicon.h"
 #include "buttons.h"
 #include "chrome.h"
 #include "instructions.h"
@@ -97,6 +99,11 @@ int main(int argc, char *argv[])
             err << "cannot write " << path << '\n';
             return 1;
         }
+    }
+    const QString icon = out.filePath(QStringLiteral("torvane.png"));
+    if (!AppIcon::picture().save(icon, "png")) {
+        err << "cannot write " << icon << '\n';
+        return 1;
     }
     const QString sound = out.filePath(QStringLiteral("%1.wav").arg(ResourceId::ResultSound));
     if (!writeFile(sound, ResultSound::wavImage())) {
