@@ -8,5 +8,5 @@ std::unique_ptr<SkinnedWindow> createResultWindow(TTorvane_Form::Mode mode,
 {
     if (mode == TTorvane_Form::Mode::Server)
         return std::make_unique<TTorvane_Server_Form>(chooser);
-    return std::make_unique<TTorvane_Client_Form>(chooser, std::make_unique<ResultSoundEffect>());
+    return std::make_unique<TTorvane_Client_Form>(chooser, loadResultSound());
 }
