@@ -45,6 +45,9 @@ constexpr TextPair kTexts[] = {
     {380, "Größe:", "  Size:"},
     {381, "Zulässige TCP/IP Puffergröße: 2..999 KB", "Valid TCP/IP buffer size: 2..999 KB"},
     {382, "Puffer", "Buffer"},
+    {390, "Der Server kann nicht auf Port %1 lauschen:", "The server cannot listen on port %1:"},
+    {391, "Das Messprogramm hat sich ohne Meldung beendet.",
+     "The measuring tool has ended without a message."},
 };
 
 const QHash<int, QString> &table()

@@ -2,6 +2,19 @@
 
 #include <QStringList>
 
+namespace {
+
+bool containsAny(const QString &line, const QStringList &words)
+{
+    for (const QString &word : words) {
+        if (line.contains(word, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool reportsFailure(const QString &line)
 {
     static const QStringList failureWords = {
@@ -13,9 +26,14 @@ bool reportsFailure(const QString &line)
         QStringLiteral("unknown server error"),
         QStringLiteral("unknown resolver error"),
     };
-    for (const QString &word : failureWords) {
-        if (line.contains(word, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return containsAny(line, failureWords);
+}
+
+bool reportsListenFailure(const QString &line)
+{
+    static const QStringList listenFailureWords = {
+        QStringLiteral("bind failed"),
+        QStringLiteral("listen failed"),
+    };
+    return containsAny(line, listenFailureWords);
 }

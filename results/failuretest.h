@@ -10,3 +10,11 @@
  * resolver's other texts, so those count too. Letter case is ignored.
  */
 bool reportsFailure(const QString &line);
+
+/*!
+ * \brief Whether a line of the tool run as a server says that it cannot listen.
+ *
+ * Narrower than reportsFailure(): a server also prints "recv failed: ..." when one client
+ * breaks off, and goes on listening.
+ */
+bool reportsListenFailure(const QString &line);

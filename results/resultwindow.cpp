@@ -1,6 +1,7 @@
 #include "resultwindow.h"
 
 #include "imagebutton.h"
+#include "iperfdeployment.h"
 #include "resourceids.h"
 #include "resultlistmodel.h"
 #include "texttable.h"
@@ -55,13 +56,11 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
                            const ResultWindowLayout &layout, ChooserServices &chooser,
                            QWidget *parent)
     : SkinnedWindow(skinId, QSize(510, 516), kNavy, parent), m_chooser(chooser),
-      Chart(kChartWidth, kChartHeight), Series(kSeriesCapacity), m_reportStep(kind),
-      m_columns(kind.columns)
+      Chart(kChartWidth, kChartHeight), Series(kSeriesCapacity), m_columns(kind.columns)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     setFont(font);
-    Timer.setInterval(100);
 
     Graph_Bevel = new QFrame(this);
     Graph_Bevel->setObjectName(QStringLiteral("Graph_Bevel"));
@@ -106,9 +105,28 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
     buildChart();
 }
 
-ResultWindow::~ResultWindow()
+ResultWindow::~ResultWindow() = default;
+
+ToolAccess ResultWindow::toolAccess(RunnerFactory runners)
 {
-    stopWork();
+    return {TempDir, std::move(runners), [this]() -> QString {
+                if (IPerfDeployment::executableIsTrusted(TempDir))
+                    return QString();
+                try {
+                    m_chooser.Deploy_IPerf();
+                    return QString();
+                } catch (const DeployError &error) {
+                    return error.message();
+                }
+            }};
+}
+
+void ResultWindow::attachSession(ToolSession &session)
+{
+    m_session = &session;
+    connect(&session, &ToolSession::reported, this, &ResultWindow::applyReport);
+    // Without a usable tool nothing can be measured; the error reaches the general report.
+    connect(&session, &ToolSession::toolNotReady, this, &showGeneralError);
 }
 
 void ResultWindow::buildChart()
@@ -216,24 +234,8 @@ void ResultWindow::clearRows()
     m_rows->clear();
 }
 
-bool ResultWindow::processReport(const QStringList &ReportFields, ReportSide side,
-                                 const QString &listeningPort)
-{
-    if (ReportFields.size() < ReportFieldCount)
-        return false;
-    const std::optional<ReportOutcome> outcome =
-        m_reportStep.apply(readOutputValues(ReportFields, side, listeningPort), m_rows->rowCount(),
-                           QTime::currentTime());
-    if (!outcome)
-        return false;
-    applyReport(*outcome);
-    return true;
-}
-
 void ResultWindow::applyReport(const ReportOutcome &outcome)
 {
-    if (outcome.clearBefore)
-        m_rows->clear();
     Chart.AddValues({outcome.sample});
     Chart.Draw(true);
     showChartPicture();
@@ -243,13 +245,13 @@ void ResultWindow::applyReport(const ReportOutcome &outcome)
     Chart.setTopRightText(outcome.speedText);
     Series.setColor(outcome.gradeColor);
 
-    m_rows->insertTopRow(outcome.row);
-    const QModelIndex top = m_rows->index(0, 0);
-    ListView->selectionModel()->select(top, QItemSelectionModel::ClearAndSelect |
-                                                QItemSelectionModel::Rows);
-    ListView->scrollTo(top);
-    if (outcome.clearAfter)
-        m_rows->clear();
+    m_rows->applyReport(outcome);
+    if (m_rows->rowCount() > 0) {
+        const QModelIndex top = m_rows->index(0, 0);
+        ListView->selectionModel()->select(top, QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+        ListView->scrollTo(top);
+    }
     ListView->setToolTip(outcome.hint);
     Chart.setShowTopLeftText(true);
     Chart.setTopLeftText(outcome.averageText);
@@ -267,18 +269,10 @@ void ResultWindow::Copy2ClipboardClick()
         QApplication::clipboard()->setText(copied);
 }
 
-void ResultWindow::stopWork()
-{
-    Timer.stop();
-    if (Runner && Runner->isRunning())
-        Runner->stop();
-}
-
 bool ResultWindow::FormCloseQuery()
 {
     WaitCursor wait;
-    stopWork();
-    Runner.reset();
+    m_session->close();
     return true;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "chooserservices.h"
-#include "consolerunner.h"
 #include "rag.h"
 #include "raggraph.h"
-#include "reportstep.h"
 #include "skinnedwindow.h"
+#include "toolsession.h"
 
 #include <QStringList>
-#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -34,7 +32,7 @@ struct ResultWindowLayout
 
 /*!
  * \brief What the server and the client window share: the chart, the result list, the close
- * button, the tool's output and the report step that turns its lines into rows.
+ * button, and a session that runs the tool and reports what its lines change.
  */
 class ResultWindow : public SkinnedWindow
 {
@@ -43,13 +41,22 @@ public:
     ~ResultWindow() override;
 
     int rowCount() const;
-    const ReportStep &reportStep() const { return m_reportStep; }
+    const ReportStep &reportStep() const { return m_session->reportStep(); }
     TRAG &chart() { return Chart; }
     TRAGGraph &series() { return Series; }
+    /// The run logic behind the window.
+    ToolSession &session() { return *m_session; }
 
 protected:
     ResultWindow(const ResultWindowKind &kind, int skinId, const ResultWindowLayout &layout,
                  ChooserServices &chooser, QWidget *parent);
+
+    /// How a session of this window reaches the tool: through \a runners, made ready by the
+    /// chooser's deployment before every start.
+    ToolAccess toolAccess(RunnerFactory runners);
+    /// Takes \a session's outcomes into the list and the chart; the caller owns it and
+    /// outlives every use of it by this window.
+    void attachSession(ToolSession &session);
 
     /// Texts both windows set in English, and the instruction picture in both languages.
     void switchLanguageCommon();
@@ -57,12 +64,6 @@ protected:
     void showChartPicture();
     void clearRows();
 
-    /// The report step for one split line; false when the line was dropped.
-    bool processReport(const QStringList &ReportFields, ReportSide side,
-                       const QString &listeningPort);
-
-    /// Stops the timer, then a run in progress; returns when the tool has ended.
-    void stopWork();
     bool FormCloseQuery() override;
 
     /// A mouse move over \a watched puts \a buttons back to their normal pictures.
@@ -70,13 +71,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     ChooserServices &m_chooser;
-    QTimer Timer;
-    QStringList ToolOutput;
-    std::unique_ptr<ConsoleRunner> Runner;
-    int LinesSeen = 0;
     TRAG Chart;
     TRAGGraph Series;
-    ReportStep m_reportStep;
 
     QFrame *Graph_Bevel = nullptr;
     QLabel *Graph_Image = nullptr;
@@ -98,5 +94,6 @@ private:
     void Copy2ClipboardClick();
 
     QList<ResultColumn> m_columns;
+    ToolSession *m_session = nullptr;
     std::multimap<QObject *, ImageButton *> m_restoreOnMove;
 };

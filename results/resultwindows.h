@@ -1,7 +1,12 @@
 #pragma once
 
+#include "toolsession.h"
 #include "torvaneform.h"
 
-/// The chooser's factory of result windows: a server window, or a client window with sound.
+/// Runners that start the real tool as a child process.
+RunnerFactory processRunners();
+
+/// The chooser's factory of result windows: a server window, or a client window with sound,
+/// both running the real tool.
 std::unique_ptr<SkinnedWindow> createResultWindow(TTorvane_Form::Mode mode,
                                                   ChooserServices &chooser);

@@ -1,9 +1,6 @@
 #include "torvaneclientform.h"
 
-#include "failuretest.h"
 #include "imagebutton.h"
-#include "iperfdeployment.h"
-#include "processrunner.h"
 #include "resourceids.h"
 #include "texttable.h"
 #include "torvaneunit.h"
@@ -21,11 +18,12 @@ constexpr int kServerNameLength = 50;
 } // namespace
 
 TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
-                                           std::unique_ptr<ResultSound> sound, QWidget *parent)
+                                           std::unique_ptr<ResultSound> sound,
+                                           RunnerFactory runners, QWidget *parent)
     : ResultWindow(ResultWindowKind::client(), ResourceId::ClientSkin,
                    {123, 326, 176, QRect(275, 450, 100, 50), {70, 90, 60, 60, 100}}, chooser,
                    parent),
-      m_sound(std::move(sound))
+      m_sound(std::move(sound)), m_session(toolAccess(std::move(runners)))
 {
     setObjectName(QStringLiteral("Torvane_Client_Form"));
     const auto german = [](int id) { return TextTable::entry(German + id); };
@@ -70,12 +68,14 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
     connect(Start_Image, &ImageButton::activated, this, &TTorvane_Client_Form::ToggleClient);
     connect(Speaker_Image, &ImageButton::activated, this, &TTorvane_Client_Form::toggleSound);
 
-    Runner = std::make_unique<ProcessRunner>();
-    Runner->setOutput(&ToolOutput);
     Chart.Draw(true);
     m_serverName = Server_Edit->text();
     Switch_Language();
-    connect(&Timer, &QTimer::timeout, this, &TTorvane_Client_Form::TimerTick);
+    attachSession(m_session);
+    // Connected after the window's own handling of the same outcome: the sound comes last.
+    connect(&m_session, &ToolSession::reported, this, &TTorvane_Client_Form::playSound);
+    connect(&m_session, &ToolSession::toolNotReady, this, &TTorvane_Client_Form::showRunningState);
+    connect(&m_session, &ClientSession::failed, this, &TTorvane_Client_Form::showFailureStop);
 }
 
 void TTorvane_Client_Form::Switch_Language()
@@ -91,7 +91,7 @@ void TTorvane_Client_Form::Switch_Language()
 
 void TTorvane_Client_Form::ToggleClient()
 {
-    if (m_running)
+    if (m_session.running())
         stopConnection();
     else
         startConnection();
@@ -99,8 +99,7 @@ void TTorvane_Client_Form::ToggleClient()
 
 void TTorvane_Client_Form::stopConnection()
 {
-    m_running = false;
-    Timer.stop();
+    m_session.stop();
     showRunningState();
 }
 
@@ -108,7 +107,7 @@ void TTorvane_Client_Form::startConnection()
 {
     const BufferSize buffer = readBufferSize(m_chooser.sizeText());
     m_bufferText = buffer.BufferText;
-    m_reportStep.setBufferText(m_bufferText);
+    m_session.reportStep().setBufferText(m_bufferText);
     if (Server_Edit->text().isEmpty()) {
         m_chooser.Show_Message(QStringLiteral("INFORMATION"), text(371), MessageIcon::Information);
         if (Server_Edit->isVisible())
@@ -120,83 +119,37 @@ void TTorvane_Client_Form::startConnection()
         ResetData();
         m_serverName = Server_Edit->text();
     }
-    Runner->setCommand(clientCommand(TempDir, m_serverName, m_chooser.portText(), buffer.bytes));
-    m_running = true;
     showChartPicture();
-    if (!ensureTool())
-        return;
-    // A run begun before a Stop finishes first; the timer starts the next one after it.
-    if (!Runner->isRunning())
-        Runner->start();
-    Timer.start();
+    m_session.start(m_serverName, m_chooser.portText(), buffer.bytes);
     showRunningState();
 }
 
-bool TTorvane_Client_Form::ensureTool()
+void TTorvane_Client_Form::playSound()
 {
-    if (IPerfDeployment::executableIsTrusted(TempDir))
-        return true;
-    try {
-        m_chooser.Deploy_IPerf();
-        return true;
-    } catch (const DeployError &error) {
-        // Without a usable tool every further tick would fail the same way.
-        stopConnection();
-        showGeneralError(error.message());
-        return false;
-    }
+    if (m_soundOn)
+        m_sound->play();
 }
 
-void TTorvane_Client_Form::TimerTick()
+void TTorvane_Client_Form::showFailureStop(ClientSession::StopReason reason,
+                                           const QString &toolText)
 {
-    if (!m_running)
-        return;
-    // Taken first: a run found ended has all of its lines in the list already.
-    const bool runEnded = !Runner->isRunning();
-    if (ToolOutput.size() > LinesSeen) {
-        LinesSeen = ToolOutput.size();
-        const QStringList fields = ParseString(ToolOutput.last(), QLatin1Char(','));
-        if (fields.size() < ReportFieldCount) {
-            if (failureStop())
-                return;
-        } else if (processReport(fields, ReportSide::Client, QString()) && m_soundOn) {
-            m_sound->play();
-        }
-    }
-    if (runEnded) {
-        ToolOutput.clear();
-        LinesSeen = 0;
-        if (!ensureTool())
-            return;
-        Runner->start();
-    }
-}
-
-bool TTorvane_Client_Form::failureStop()
-{
-    if (reportsFailure(ToolOutput.first()))
-        ++m_failureCount;
-    if (m_failureCount <= 2)
-        return false;
-    m_failureCount = 0;
-    m_running = false;
-    Timer.stop();
-    m_chooser.Show_Message(text(13), text(369) + m_serverName + text(370), MessageIcon::Error);
+    m_chooser.Show_Message(text(13),
+                           reason == ClientSession::StopReason::ToolCannotStart
+                               ? toolText
+                               : text(369) + m_serverName + text(370),
+                           MessageIcon::Error);
     if (Server_Edit->isVisible())
         Server_Edit->setFocus();
     showRunningState();
     showInstructionPicture();
-    return true;
 }
 
 void TTorvane_Client_Form::ResetData()
 {
-    LinesSeen = 0;
-    m_failureCount = 0;
+    m_session.reset();
     Chart.setShowTopLeftText(true);
     Chart.setShowTopRightText(true);
     Series.Clear();
-    m_reportStep.reset();
     Chart.Draw(true);
     clearRows();
 }
@@ -211,6 +164,7 @@ void TTorvane_Client_Form::toggleSound()
 
 void TTorvane_Client_Form::showRunningState()
 {
-    Start_Image->setNormalId(m_running ? ResourceId::StopNormal : ResourceId::PlayNormal);
-    Start_Image->setToolTip(text(m_running ? 372 : 367));
+    const bool running = m_session.running();
+    Start_Image->setNormalId(running ? ResourceId::StopNormal : ResourceId::PlayNormal);
+    Start_Image->setToolTip(text(running ? 372 : 367));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clientsession.h"
 #include "resultsound.h"
 #include "resultwindow.h"
 
@@ -14,33 +15,30 @@ class TTorvane_Client_Form : public ResultWindow
     Q_OBJECT
 public:
     TTorvane_Client_Form(ChooserServices &chooser, std::unique_ptr<ResultSound> sound,
-                         QWidget *parent = nullptr);
+                         RunnerFactory runners, QWidget *parent = nullptr);
 
     void ToggleClient();
-    void TimerTick();
     void ResetData();
     void Switch_Language();
 
-    bool Running() const { return m_running; }
+    bool Running() const { return m_session.running(); }
     bool SoundOn() const { return m_soundOn; }
-    int FailureCount() const { return m_failureCount; }
+    int FailureCount() const { return m_session.failureCount(); }
     QString ServerName() const { return m_serverName; }
     QString BufferText() const { return m_bufferText; }
 
 private:
     void startConnection();
     void stopConnection();
-    /// Counts a failure seen in the run's first line; true when this ended the connection.
-    bool failureStop();
-    /// Writes the tool again when it is missing; false (after the error report) when that failed.
-    bool ensureTool();
+    void playSound();
+    /// The connection has stopped by itself: the message, then the idle look.
+    void showFailureStop(ClientSession::StopReason reason, const QString &toolText);
     void toggleSound();
     void showRunningState();
 
     std::unique_ptr<ResultSound> m_sound;
-    bool m_running = false;
+    ClientSession m_session;
     bool m_soundOn = true;
-    int m_failureCount = 0;
     QString m_serverName;
     QString m_bufferText;
 

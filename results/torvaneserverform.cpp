@@ -1,23 +1,26 @@
 #include "torvaneserverform.h"
 
-#include "imagebutton.h"
-#include "processrunner.h"
 #include "resourceids.h"
+#include "texttable.h"
 #include "torvaneunit.h"
 
 #include <QLabel>
 
-TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, QWidget *parent)
+using TextTable::text;
+
+TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, RunnerFactory runners,
+                                           QWidget *parent)
     : ResultWindow(ResultWindowKind::server(), ResourceId::ServerSkin,
-                   {139, 342, 192, QRect(205, 448, 100, 50), {100, 100, 80, 100}}, chooser, parent)
+                   {139, 342, 192, QRect(205, 448, 100, 50), {100, 100, 80, 100}}, chooser, parent),
+      m_session(toolAccess(std::move(runners)), [&chooser] { return chooser.portText(); })
 {
     setObjectName(QStringLiteral("Torvane_Server_Form"));
     Size_Image->setToolTip(QStringLiteral("Kompakt Modus..."));
     Series.setColor(RGB(0, 255, 0));
     Chart.Draw(true);
     Switch_Language();
-    connect(&Timer, &QTimer::timeout, this, &TTorvane_Server_Form::TimerTick);
-    Timer.start();
+    attachSession(m_session);
+    connect(&m_session, &ServerSession::toolFailed, this, &TTorvane_Server_Form::showToolFailure);
 }
 
 void TTorvane_Server_Form::Switch_Language()
@@ -25,23 +28,11 @@ void TTorvane_Server_Form::Switch_Language()
     switchLanguageCommon();
 }
 
-void TTorvane_Server_Form::TimerTick()
+void TTorvane_Server_Form::showToolFailure(const QString &toolText)
 {
-    if (!m_toolStarted) {
-        m_listeningPort = m_chooser.portText();
-        Runner = std::make_unique<ProcessRunner>();
-        Runner->setOutput(&ToolOutput);
-        Runner->setCommand(serverCommand(Torvane_Unit::TempDir, m_listeningPort));
-        m_toolStarted = true;
-        Runner->start();
-        LinesSeen = 0;
-        return;
-    }
-    const int lines = ToolOutput.size();
-    if (lines <= LinesSeen)
-        return;
-    LinesSeen = lines;
-    // Only the newest line counts; lines that came with it in the same tick are skipped.
-    processReport(ParseString(ToolOutput.last(), QLatin1Char(',')), ReportSide::Server,
-                  m_listeningPort);
+    showInstructionPicture();
+    m_chooser.Show_Message(text(13),
+                           text(390).arg(m_session.listeningPort()) + QStringLiteral("\r\n") +
+                               (toolText.isEmpty() ? text(391) : toolText),
+                           MessageIcon::Error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resultwindow.h"
+#include "serversession.h"
 
 /*!
  * \brief The server-mode window: runs the tool as a server from its first tick until it
@@ -10,13 +11,14 @@ class TTorvane_Server_Form : public ResultWindow
 {
     Q_OBJECT
 public:
-    explicit TTorvane_Server_Form(ChooserServices &chooser, QWidget *parent = nullptr);
+    TTorvane_Server_Form(ChooserServices &chooser, RunnerFactory runners,
+                         QWidget *parent = nullptr);
 
-    void TimerTick();
     void Switch_Language();
-    bool ToolStarted() const { return m_toolStarted; }
+    bool ToolStarted() const { return m_session.toolStarted(); }
 
 private:
-    bool m_toolStarted = false;
-    QString m_listeningPort;
+    void showToolFailure(const QString &toolText);
+
+    ServerSession m_session;
 };

@@ -1,4 +1,5 @@
 #include "resultwindowfixture.h"
+#include "resultwindows.h"
 #include "torvaneclientform.h"
 #include "torvaneserverform.h"
 #include "torvaneunit.h"
@@ -46,13 +47,13 @@ void TestResultScreenshots::measuringWindows()
     chooser.port = QString::number(freePort());
     QVERIFY(IPerfDeployment::deploy(dir.path()));
 
-    TTorvane_Server_Form server(chooser);
+    TTorvane_Server_Form server(chooser, processRunners());
     server.move(0, 0);
     server.show();
     QTRY_VERIFY(server.ToolStarted());
     QTest::qWait(300);
     int plays = 0;
-    TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays));
+    TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays), processRunners());
     client.move(560, 0);
     client.findChild<QLineEdit *>(QStringLiteral("Server_Edit"))
         ->setText(QStringLiteral("127.0.0.1"));

@@ -55,7 +55,7 @@ private slots:
     void newServerNameResetsButLetterCaseDoesNot();
     void soundFollowsToggle();
     void chartShowsPreviousLineColourAndTexts();
-    void serverShowsNewestOfLinesInOneTick();
+    void serverShowsEveryLineOfOneTick();
     void serverClosedBeforeFirstTickStartsNothing();
     void deploysToolAgainWhenItVanished();
     void chooserOpensWindowsModallyAndShowsAgain_data();
@@ -94,8 +94,8 @@ void TestResultWindows::cleanup()
 
 std::unique_ptr<TTorvane_Client_Form> TestResultWindows::makeClient(const QString &serverName)
 {
-    auto client = std::make_unique<TTorvane_Client_Form>(*m_chooser,
-                                                         std::make_unique<CountingSound>(&m_plays));
+    auto client = std::make_unique<TTorvane_Client_Form>(
+        *m_chooser, std::make_unique<CountingSound>(&m_plays), processRunners());
     child<QLineEdit>(client.get(), "Server_Edit")->setText(serverName);
     client->show();
     return client;
@@ -104,7 +104,7 @@ std::unique_ptr<TTorvane_Client_Form> TestResultWindows::makeClient(const QStrin
 std::unique_ptr<TTorvane_Server_Form> TestResultWindows::startServer()
 {
     m_chooser->port = QString::number(freePort());
-    auto server = std::make_unique<TTorvane_Server_Form>(*m_chooser);
+    auto server = std::make_unique<TTorvane_Server_Form>(*m_chooser, processRunners());
     server->show();
     if (QTest::qWaitFor([&server] { return server->ToolStarted(); }))
         QTest::qWait(300); // until it listens
@@ -141,7 +141,7 @@ void TestResultWindows::columnsAndPictureFollowLanguage()
     QFETCH(QStringList, clientColumns);
     QFETCH(int, picture);
     Torvane_Unit::LanguageOffset = offset;
-    TTorvane_Server_Form server(*m_chooser);
+    TTorvane_Server_Form server(*m_chooser, processRunners());
     auto client = makeClient(QString());
     const auto captions = [](QWidget *window) {
         auto *model = child<QTableView>(window, "ListView")->model();
@@ -277,8 +277,11 @@ void TestResultWindows::failureStopsAfterThirdRun()
     QTRY_VERIFY_WITH_TIMEOUT(!client->Running(), 15000);
     QCOMPARE(m_chooser->messages.size(), 1);
     QCOMPARE(m_chooser->messages[0].caption, QStringLiteral("ERROR"));
-    QCOMPARE(m_chooser->messages[0].text,
-             QStringLiteral("The connection to ") + serverName + QStringLiteral(" has failed."));
+    if (!realTool && toolLines.isEmpty())
+        QVERIFY(m_chooser->messages[0].text.startsWith(QStringLiteral("error: cannot start")));
+    else
+        QCOMPARE(m_chooser->messages[0].text, QStringLiteral("The connection to ") + serverName +
+                                                  QStringLiteral(" has failed."));
     QCOMPARE(m_chooser->messages[0].icon, MessageIcon::Error);
     QCOMPARE(client->FailureCount(), 0);
     auto *start = child<ImageButton>(client.get(), "Start_Image");
@@ -389,22 +392,21 @@ void TestResultWindows::chartShowsPreviousLineColourAndTexts()
     client->close();
 }
 
-void TestResultWindows::serverShowsNewestOfLinesInOneTick()
+void TestResultWindows::serverShowsEveryLineOfOneTick()
 {
     installFakeTool(m_dir->path(), {kReport90, kReport20}, QStringLiteral("sleep 30"));
-    TTorvane_Server_Form server(*m_chooser);
+    TTorvane_Server_Form server(*m_chooser, processRunners());
     server.show();
-    QTRY_COMPARE(server.rowCount(), 1);
-    QTest::qWait(300);
-    QCOMPARE(server.rowCount(), 1);
+    QTRY_COMPARE(server.rowCount(), 2);
     auto *rows = qobject_cast<ResultListModel *>(child<QTableView>(&server, "ListView")->model());
     QCOMPARE(rows->rowTexts(0).value(1), QStringLiteral("20 Mbit/s"));
+    QCOMPARE(rows->rowTexts(1).value(1), QStringLiteral("90 Mbit/s"));
     server.close();
 }
 
 void TestResultWindows::serverClosedBeforeFirstTickStartsNothing()
 {
-    TTorvane_Server_Form server(*m_chooser);
+    TTorvane_Server_Form server(*m_chooser, processRunners());
     server.show();
     server.close();
     QTest::qWait(300);

@@ -1,0 +1,79 @@
+#include "clientsession.h"
+
+#include "failuretest.h"
+
+ClientSession::ClientSession(ToolAccess tool, QObject *parent)
+    : ToolSession(ResultWindowKind::client(), std::move(tool), parent)
+{
+}
+
+bool ClientSession::start(const QString &serverName, const QString &portText, qint64 bufferBytes)
+{
+    m_command = clientCommand(tool().tempDir, serverName, portText, bufferBytes);
+    m_running = true;
+    if (!startNextRun())
+        return false;
+    m_timer.start();
+    return true;
+}
+
+void ClientSession::stop()
+{
+    m_running = false;
+    m_timer.stop();
+}
+
+void ClientSession::reset()
+{
+    m_linesSeen = 0;
+    m_failureCount = 0;
+    resetReports();
+}
+
+void ClientSession::onTick()
+{
+    if (!m_running)
+        return;
+    // Taken first: a run found ended has all of its lines in the list already.
+    const bool runEnded = !runInProgress();
+    if (m_toolOutput.size() > m_linesSeen) {
+        m_linesSeen = m_toolOutput.size();
+        const QStringList fields = ParseString(m_toolOutput.last(), QLatin1Char(','));
+        if (!isReport(fields)) {
+            if (failureStop())
+                return;
+        } else if (const std::optional<ReportOutcome> outcome =
+                       applyReport(fields, ReportSide::Client, QString())) {
+            emit reported(*outcome);
+        }
+    }
+    if (runEnded) {
+        m_toolOutput.clear();
+        m_linesSeen = 0;
+        startNextRun();
+    }
+}
+
+bool ClientSession::failureStop()
+{
+    if (reportsFailure(m_toolOutput.first()))
+        ++m_failureCount;
+    if (m_failureCount < FailureLimit)
+        return false;
+    m_failureCount = 0;
+    stop();
+    emit failed(startFailed() ? StopReason::ToolCannotStart : StopReason::ConnectionFailed,
+                m_toolOutput.first());
+    return true;
+}
+
+bool ClientSession::startNextRun()
+{
+    const QString error = startRun(m_command);
+    if (error.isEmpty())
+        return true;
+    // Without a usable tool every further run would fail the same way.
+    stop();
+    emit toolNotReady(error);
+    return false;
+}

@@ -1,0 +1,78 @@
+#include "toolsession.h"
+
+#include <QTime>
+
+ToolSession::ToolSession(const ResultWindowKind &kind, ToolAccess tool, QObject *parent)
+    : QObject(parent), m_tool(std::move(tool)), m_reportStep(kind)
+{
+    m_timer.setInterval(TickInterval);
+    connect(&m_timer, &QTimer::timeout, this, &ToolSession::tick);
+}
+
+ToolSession::~ToolSession()
+{
+    close();
+}
+
+void ToolSession::tick()
+{
+    if (!m_closed)
+        onTick();
+}
+
+void ToolSession::close()
+{
+    m_closed = true;
+    m_timer.stop();
+    if (m_runner && m_runner->isRunning())
+        m_runner->stop();
+    m_runner.reset();
+}
+
+QString ToolSession::startRun(const ToolCommand &command)
+{
+    if (m_tool.prepare) {
+        const QString error = m_tool.prepare();
+        if (!error.isEmpty())
+            return error;
+    }
+    if (!m_runner) {
+        m_runner = m_tool.makeRunner();
+        m_runner->setOutput(&m_toolOutput);
+        // The next tick's work follows a run's end at once, not at the next timer tick.
+        connect(m_runner.get(), &ConsoleRunner::finished, this, &ToolSession::tick,
+                Qt::QueuedConnection);
+    }
+    if (m_runner->isRunning())
+        return QString();
+    m_runner->setCommand(command);
+    m_startFailed = !m_runner->start();
+    return QString();
+}
+
+bool ToolSession::runInProgress() const
+{
+    return m_runner && m_runner->isRunning();
+}
+
+bool ToolSession::isReport(const QStringList &fields)
+{
+    return fields.size() >= ReportFieldCount;
+}
+
+std::optional<ReportOutcome> ToolSession::applyReport(const QStringList &fields, ReportSide side,
+                                                      const QString &listeningPort)
+{
+    std::optional<ReportOutcome> outcome = m_reportStep.apply(
+        readOutputValues(fields, side, listeningPort), m_rowCount, QTime::currentTime());
+    if (outcome) {
+        m_rowCount = outcome->clearAfter ? 0 : (outcome->clearBefore ? 1 : m_rowCount + 1);
+    }
+    return outcome;
+}
+
+void ToolSession::resetReports()
+{
+    m_reportStep.reset();
+    m_rowCount = 0;
+}
