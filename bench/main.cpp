@@ -38,7 +38,7 @@ QList<BenchFigure> runPart(const QString &part, bool quick)
         return StartupBench::run(besideMe(QStringLiteral("../app/torvane")),
                                  besideMe(QStringLiteral("bench_minimal_window")),
                                  besideMe(QStringLiteral("libbench_shownprobe.so")),
-                                 quick ? 3 : 15);
+                                 quick ? 3 : 25);
     }
     if (part == QLatin1String("duty"))
         return DutyBench::run(quick ? 10 : 60);

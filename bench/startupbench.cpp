@@ -4,6 +4,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
+
 #include <ctime>
 
 namespace {
@@ -17,14 +20,15 @@ qint64 monotonicNs()
 
 // Milliseconds from the start of the process to its first window shown; NaN when it never
 // showed one within ten seconds.
-double timeToShown(const QString &program, const QProcessEnvironment &environment)
+double timeToShown(const QStringList &command, const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardOutputFile(QProcess::nullDevice());
+    process.setReadChannel(QProcess::StandardError);
     const qint64 started = monotonicNs();
-    process.start(program, {});
+    process.start(command.first(), command.mid(1));
     double shownMs = NAN;
     QElapsedTimer deadline;
     deadline.start();
@@ -55,25 +59,36 @@ QList<BenchFigure> run(const QString &torvane, const QString &minimalWindow,
     environment.insert(QStringLiteral("TMPDIR"), tempDir.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
-    QList<double> torvaneMs;
-    QList<double> minimalMs;
-    // The first round fills the page cache and is not counted.
+    const QStringList commands[] = {
+        {torvane}, {minimalWindow}, {minimalWindow, QStringLiteral("--label")}};
+    QList<double> ms[3];
+    // The first round fills the page cache and is not counted. Each round runs the three
+    // programs one after another, so the machine's load falls on all of them alike.
     for (int round = 0; round <= rounds; ++round) {
-        const double minimal = timeToShown(minimalWindow, environment);
-        const double chooser = timeToShown(torvane, environment);
-        if (round > 0 && std::isfinite(minimal) && std::isfinite(chooser)) {
-            minimalMs.append(minimal);
-            torvaneMs.append(chooser);
+        double times[3];
+        for (int i = 0; i < 3; ++i)
+            times[i] = timeToShown(commands[i], environment);
+        if (round > 0 && std::all_of(std::begin(times), std::end(times),
+                                     [](double time) { return std::isfinite(time); })) {
+            for (int i = 0; i < 3; ++i)
+                ms[i].append(times[i]);
         }
     }
+    const double chooser = BenchFigures::median(ms[0]);
     BenchFigure startup{QStringLiteral("start-up to window shown (median)"),
                         QStringLiteral("ms"),
-                        BenchFigures::median(torvaneMs),
-                        BenchFigures::median(minimalMs),
+                        chooser,
+                        BenchFigures::median(ms[1]),
                         QStringLiteral("< 1.3 x minimal window"),
                         false};
     startup.pass = startup.ratio() < 1.3;
-    return {startup};
+    BenchFigure withText{QStringLiteral("start-up vs minimal window with a label"),
+                         QStringLiteral("ms"),
+                         chooser,
+                         BenchFigures::median(ms[2]),
+                         QStringLiteral("(shown: fonts paid by both)"),
+                         true};
+    return {startup, withText};
 }
 
 } // namespace StartupBench
