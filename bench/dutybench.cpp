@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr int kBlocks = 4;
+// Short blocks, taking turns, so that the load of a shared machine falls on both alike.
+constexpr int kBlocks = 12;
 // "Mbit/s" as the program shows it: bits per second / 2^20, rounded toward zero.
 constexpr qint64 kMebibit = 1 << 20;
 
@@ -229,13 +230,20 @@ QList<BenchFigure> run(int seconds)
                          NAN,
                          QStringLiteral("0 of %1").arg(shown.size()),
                          mismatches == 0};
-    BenchFigure meanShown{QStringLiteral("mean Mbit/s shown vs bare loop"),
+    BenchFigure meanShown{QStringLiteral("mean Mbit/s shown vs its report lines"),
                           QStringLiteral("Mbit/s"),
                           mean(shownMbit),
-                          mean(loop.speeds),
-                          QStringLiteral("within 2 %"),
+                          mean(torvane.speeds),
+                          QStringLiteral("within 2 % (integer rows)"),
                           false};
     meanShown.pass = std::abs(meanShown.ratio() - 1) <= 0.02;
+    BenchFigure meanLoop{QStringLiteral("mean Mbit/s shown vs bare loop"),
+                         QStringLiteral("Mbit/s"),
+                         mean(shownMbit),
+                         mean(loop.speeds),
+                         QStringLiteral("within 2 %"),
+                         false};
+    meanLoop.pass = std::abs(meanLoop.ratio() - 1) <= 0.02;
     BenchFigure cpu{QStringLiteral("own CPU while measuring, both windows"),
                     QStringLiteral("% core"),
                     100.0 * cpuSeconds / (measuredNs / 1e9),
@@ -243,7 +251,7 @@ QList<BenchFigure> run(int seconds)
                     QStringLiteral("< 1 % of a core"),
                     false};
     cpu.pass = cpu.torvane < 1.0;
-    return {rows, gap, gap95, fidelity, meanShown, cpu};
+    return {rows, gap, gap95, fidelity, meanShown, meanLoop, cpu};
 }
 
 } // namespace DutyBench

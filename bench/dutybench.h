@@ -8,6 +8,6 @@
  * the fidelity of the rows shown and Torvane's own processor time. Needs a display.
  */
 namespace DutyBench {
-/// \a seconds of measuring for each of the two, in four blocks.
+/// \a seconds of measuring for each of the two, in twelve blocks that take turns.
 QList<BenchFigure> run(int seconds);
 } // namespace DutyBench

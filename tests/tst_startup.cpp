@@ -65,7 +65,8 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
                       QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("click"),
                       QStringLiteral("1")}));
     QVERIFY(Xdo::run({QStringLiteral("key"), QStringLiteral("Return")}));
-    QVERIFY(torvane.waitForFinished(10000));
+    // It may have ended already while the key was being delivered.
+    QVERIFY(torvane.state() == QProcess::NotRunning || torvane.waitForFinished(10000));
     QCOMPARE(torvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(torvane.exitCode(), 0);
 }
