@@ -37,7 +37,7 @@ private:
     std::function<void()> m_onStart;
 };
 
-/// \brief A run that never ends by itself and prints the lines the benchmark feeds it.
+/// \brief A run that prints the lines the benchmark feeds it and ends when told to.
 class FeedRunner final : public ConsoleRunner
 {
     Q_OBJECT
@@ -48,7 +48,15 @@ public:
     bool start() override { return m_running = true; }
     bool isRunning() const override { return m_running; }
     void stop() override { m_running = false; }
-    void feed(const QString &line) { appendLines({line}); }
+    /// Prints \a line; with \a endRun the run ends after it, as a client's run does.
+    void feed(const QString &line, bool endRun)
+    {
+        appendLines({line});
+        if (endRun) {
+            m_running = false;
+            emit finished();
+        }
+    }
 
 private:
     bool m_running = false;

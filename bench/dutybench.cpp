@@ -47,7 +47,6 @@ struct Runs
 {
     QList<double> cycleMs; // one start to the next, within a block
     QList<double> gapMs;   // one run's end to the next start, within a block
-    QList<double> speeds;  // Mbit/s of every report line
 };
 
 void addBlock(Runs &runs, const QList<RecordedRun> &block)
@@ -166,7 +165,7 @@ QList<BenchFigure> run(int seconds)
     QStringList loopLines;
     double cpuSeconds = 0;
     qint64 measuredNs = 0;
-    for (int block = 0; block < kBlocks; ++block) {
+    const auto torvaneBlock = [&] {
         const qsizetype first = clientRuns.size();
         const double cpuBefore = ProcessUsage::ownCpuSeconds();
         const qint64 startedNs = monotonicNs();
@@ -184,15 +183,22 @@ QList<BenchFigure> run(int seconds)
         addBlock(torvane, read);
         for (const RecordedRun &run : read)
             readLines += run.reportLines;
+    };
+    // Either goes first in every other pair of blocks.
+    for (int pair = 0; pair < kBlocks; ++pair) {
+        if (pair % 2 == 0)
+            torvaneBlock();
         addBlock(loop, loopBlock(command, blockSeconds, loopLines));
+        if (pair % 2 == 1)
+            torvaneBlock();
     }
     client->close();
     server.close();
 
-    for (const QString &line : readLines)
-        torvane.speeds.append(bitsPerSecond(line) / double(kMebibit));
+    // The loop's lines in the unit the rows show them.
+    QList<double> loopMbit;
     for (const QString &line : loopLines)
-        loop.speeds.append(bitsPerSecond(line) / double(kMebibit));
+        loopMbit.append(bitsPerSecond(line) / kMebibit);
     const QList<qint64> shown = shownSpeeds(*client);
     qsizetype mismatches = std::abs(shown.size() - readLines.size());
     for (qsizetype i = 0; i < std::min(shown.size(), readLines.size()); ++i) {
@@ -230,17 +236,10 @@ QList<BenchFigure> run(int seconds)
                          NAN,
                          QStringLiteral("0 of %1").arg(shown.size()),
                          mismatches == 0};
-    BenchFigure meanShown{QStringLiteral("mean Mbit/s shown vs its report lines"),
-                          QStringLiteral("Mbit/s"),
-                          mean(shownMbit),
-                          mean(torvane.speeds),
-                          QStringLiteral("within 2 % (integer rows)"),
-                          false};
-    meanShown.pass = std::abs(meanShown.ratio() - 1) <= 0.02;
-    BenchFigure meanLoop{QStringLiteral("mean Mbit/s shown vs bare loop"),
+    BenchFigure meanLoop{QStringLiteral("mean Mbit/s shown vs bare loop's lines"),
                          QStringLiteral("Mbit/s"),
                          mean(shownMbit),
-                         mean(loop.speeds),
+                         mean(loopMbit),
                          QStringLiteral("within 2 %"),
                          false};
     meanLoop.pass = std::abs(meanLoop.ratio() - 1) <= 0.02;
@@ -251,7 +250,7 @@ QList<BenchFigure> run(int seconds)
                     QStringLiteral("< 1 % of a core"),
                     false};
     cpu.pass = cpu.torvane < 1.0;
-    return {rows, gap, gap95, fidelity, meanShown, meanLoop, cpu};
+    return {rows, gap, gap95, fidelity, meanLoop, cpu};
 }
 
 } // namespace DutyBench

@@ -41,7 +41,7 @@ QList<BenchFigure> runPart(const QString &part, bool quick)
                                  quick ? 3 : 25);
     }
     if (part == QLatin1String("duty"))
-        return DutyBench::run(quick ? 10 : 60);
+        return DutyBench::run(quick ? 24 : 60);
     if (part == QLatin1String("reportstep-server"))
         return ReportStepBench::run(ReportStepBench::Window::Server);
     if (part == QLatin1String("reportstep-client"))

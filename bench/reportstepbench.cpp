@@ -70,7 +70,8 @@ QList<BenchFigure> run(Window kind)
     int lines = 0;
     // The whole step: the line printed, the tick that reads it, the repaint of the window.
     const auto step = [&](bool repaint) {
-        tool->feed(reportLine(kind, ++lines));
+        // A client's run ends with its line and the tick starts the next one.
+        tool->feed(reportLine(kind, ++lines), kind == Window::Client);
         window->session().tick();
         if (repaint || lines % 100 == 0)
             QCoreApplication::processEvents();
