@@ -2,6 +2,7 @@
 
 #include "chooserservices.h"
 #include "iperfdeployment.h"
+#include "resultsound.h"
 
 #include <cstdio>
 
@@ -26,4 +27,11 @@ public:
 private:
     QString m_tempDir;
     QString m_port;
+};
+
+/// \brief The result sound switched off: the benchmark's machine has no audio device.
+class NoSound : public ResultSound
+{
+public:
+    void play() override {}
 };

@@ -37,12 +37,6 @@ while (( ${EPOCHREALTIME/./} < end )); do
     s=${EPOCHREALTIME/./}; "$@"; e=${EPOCHREALTIME/./}; echo "run $s $e"
 done)";
 
-class NoSound : public ResultSound
-{
-public:
-    void play() override {}
-};
-
 struct Runs
 {
     QList<double> cycleMs; // one start to the next, within a block

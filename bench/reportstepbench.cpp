@@ -17,12 +17,6 @@ namespace {
 constexpr int kTimedLines = 200;
 const QString kPort = QStringLiteral("5020");
 
-class NoSound : public ResultSound
-{
-public:
-    void play() override {}
-};
-
 // A report line as the tool prints it on each side (the server's own address first), with a
 // speed that changes from line to line.
 QString reportLine(ReportStepBench::Window window, int number)

@@ -1,5 +1,7 @@
 #include "startupbench.h"
 
+#include "benchrunners.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -7,16 +9,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include <ctime>
-
 namespace {
-
-qint64 monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<qint64>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // Milliseconds from the start of the process to its first window shown; NaN when it never
 // showed one within ten seconds.
