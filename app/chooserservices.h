@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iperfdeployment.h"
 #include "messages.h"
 
 #include <QString>
@@ -17,6 +18,6 @@ public:
     /// Text of the chooser's `Size_Edit`.
     virtual QString sizeText() const = 0;
     virtual void Show_Message(const QString &Caption, const QString &Text, MessageIcon Flags) = 0;
-    /// Writes the tool when it is missing; true when it exists afterwards. Throws DeployError.
-    virtual bool Deploy_IPerf() = 0;
+    /// Makes the tool ready to run (IPerfDeployment::deploy); called before every start.
+    virtual DeployResult Deploy_IPerf() = 0;
 };

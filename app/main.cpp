@@ -1,4 +1,5 @@
 #include "resultwindows.h"
+#include "terminationsignals.h"
 #include "torvaneform.h"
 
 #include <QApplication>
@@ -14,6 +15,18 @@ int main(int argc, char *argv[])
     if (!form.FormCreate())
         return 0;
     form.setResultWindowFactory(createResultWindow);
+
+    // SIGTERM, SIGHUP, SIGINT: end as the close buttons do. The open result window (and any
+    // message box) closes first and stops its tool; the chooser's close removes the files.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &form, [&form] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window != &form && window->isVisible())
+                window->close();
+        }
+        form.close();
+    });
+
     form.show();
     return app.exec();
 }

@@ -97,8 +97,12 @@ void SkinnedWindow::showModal()
 void SkinnedWindow::updateShapeMask()
 {
     clearMask();
-    const QPixmap shown = grab();
-    setMask(shown.createMaskFromColor(colorKey(), Qt::MaskInColor));
+    // Drawn at one image pixel per logical pixel: a grab holds device pixels, which on a scaled
+    // screen would give a mask of the wrong size.
+    QImage shown(size(), QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    render(&shown);
+    setMask(QPixmap::fromImage(shown).createMaskFromColor(colorKey(), Qt::MaskInColor));
 }
 
 void SkinnedWindow::hitTest()

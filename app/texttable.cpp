@@ -45,9 +45,26 @@ constexpr TextPair kTexts[] = {
     {380, "Größe:", "  Size:"},
     {381, "Zulässige TCP/IP Puffergröße: 2..999 KB", "Valid TCP/IP buffer size: 2..999 KB"},
     {382, "Puffer", "Buffer"},
-    {390, "Der Server kann nicht auf Port %1 lauschen:", "The server cannot listen on port %1:"},
-    {391, "Das Messprogramm hat sich ohne Meldung beendet.",
+    // Deploying the measuring tool; %1 is a path, %2 the system's reason.
+    {390,
+     "Der Temp-Ordner %1 kann von anderen Benutzern verändert werden (für andere beschreibbar "
+     "ohne Sticky-Bit, oder er gehört einem anderen Benutzer); Torvane startet daraus kein "
+     "Programm.",
+     "The temp folder %1 can be changed by other users (others may write to it and it has no "
+     "sticky bit, or it belongs to another user); Torvane will not run a program from it."},
+    {391, "%1 ist keine eigene Datei, die nur Sie ändern können; Torvane führt sie nicht aus.",
+     "%1 is not a file of your own that only you can change; Torvane will not run it."},
+    {392, "%1 kann nicht angelegt werden: %2", "Cannot create %1: %2"},
+    {393, "%1 kann nicht geschrieben werden: %2", "Cannot write %1: %2"},
+    {394, "%1 kann nicht ersetzt werden: %2", "Cannot replace %1: %2"},
+    {395, "Ressource %1 nicht gefunden.", "Resource %1 not found."},
+    {396, "%1 kann nicht gelesen werden: %2", "Cannot read %1: %2"},
+    // The server that cannot listen.
+    {397, "Der Server kann nicht auf Port %1 lauschen:", "The server cannot listen on port %1:"},
+    {398, "Das Messprogramm hat sich ohne Meldung beendet.",
      "The measuring tool has ended without a message."},
+    // Marks a Torvane server in the computer browser.
+    {399, " (Torvane-Server)", " (Torvane server)"},
 };
 
 const QHash<int, QString> &table()

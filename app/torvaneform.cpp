@@ -4,6 +4,7 @@
 #include "imagebutton.h"
 #include "iperfdeployment.h"
 #include "languageselection.h"
+#include "qttranslation.h"
 #include "resourceids.h"
 #include "settingsvalidation.h"
 #include "texttable.h"
@@ -14,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,8 +40,8 @@ QFont settingsFont()
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     font.setBold(true);
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::TypeWriter);
+    // No fixed-pitch request: the substitute for the missing family would be a monospace font,
+    // far too wide for the labels once they are bold.
     return font;
 }
 
@@ -55,6 +57,14 @@ QString withoutTrailingSeparator(QString path)
     while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
         path.chop(1);
     return path;
+}
+
+// The edit's own context menu or another program taking over is no leaving of the edit: the
+// text may be half typed ("" before a paste).
+bool isLeaving(const QFocusEvent *event)
+{
+    return event->reason() != Qt::PopupFocusReason &&
+           event->reason() != Qt::ActiveWindowFocusReason;
 }
 
 } // namespace
@@ -126,6 +136,8 @@ void TTorvane_Form::buildControls()
         label->setObjectName(name);
         label->setGeometry(geometry);
         label->setToolTip(hint);
+        // Their own font: the panel's style sheet drops the one they would inherit.
+        label->setFont(settingsFont());
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
         return label;
@@ -137,6 +149,7 @@ void TTorvane_Form::buildControls()
         edit->setGeometry(geometry);
         edit->setMaxLength(maxLength);
         edit->setToolTip(hint);
+        edit->setFont(settingsFont());
         edit->setFrame(false);
         edit->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key
         edit->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -145,12 +158,13 @@ void TTorvane_Form::buildControls()
         setBevel(edit, false);
         return edit;
     };
-    Port_Label = makeLabel(QStringLiteral("Port_Label"), QRect(21, 1, 28, 13),
+    // The labels reach to their edits: the substituted bold font is wider than the original.
+    Port_Label = makeLabel(QStringLiteral("Port_Label"), QRect(21, 1, 33, 13),
                            QStringLiteral("Port:"), german(379));
     Port_Edit = makeEdit(QStringLiteral("Port_Edit"), QRect(54, 1, 49, 15),
                          SettingsValidation::kDefaultPort, 5, german(379));
     Size_Label =
-        makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 39, 13), german(380), german(381));
+        makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 44, 13), german(380), german(381));
     Size_Edit = makeEdit(QStringLiteral("Size_Edit"), QRect(164, 1, 30, 15),
                          SettingsValidation::kDefaultSize, 3, german(381));
     setSettingsVisible(false);
@@ -186,6 +200,7 @@ bool TTorvane_Form::FormCreate()
 void TTorvane_Form::Select_Language()
 {
     LanguageOffset = LanguageSelection::languageOffsetFromLocale();
+    QtTranslation::follow(LanguageOffset);
     if (LanguageOffset != English)
         return;
     Close_Image->setToolTip(text(368));
@@ -220,15 +235,9 @@ void TTorvane_Form::StartClientModeClick()
 
 void TTorvane_Form::startMode(Mode mode)
 {
-    bool available = false;
-    try {
-        available = Deploy_IPerf();
-    } catch (const DeployError &error) {
-        showGeneralError(error.message());
-        return;
-    }
-    if (!available) {
-        Show_Message(text(13), text(356), MessageIcon::Error);
+    const DeployResult deployed = Deploy_IPerf();
+    if (!deployed.ok()) {
+        showGeneralError(deployed.error());
         return;
     }
     Settings_Panel->setFocus();
@@ -264,7 +273,7 @@ void TTorvane_Form::Show_Message(const QString &Caption, const QString &Text, Me
     ::Show_Message(Caption, Text, Flags);
 }
 
-bool TTorvane_Form::Deploy_IPerf()
+DeployResult TTorvane_Form::Deploy_IPerf()
 {
     WaitCursor wait;
     return IPerfDeployment::deploy(TempDir);
@@ -315,7 +324,7 @@ bool TTorvane_Form::eventFilter(QObject *watched, QEvent *event)
         auto *edit = static_cast<QLineEdit *>(watched);
         if (type == QEvent::FocusIn) {
             setBevel(edit, true);
-        } else if (type == QEvent::FocusOut) {
+        } else if (type == QEvent::FocusOut && isLeaving(static_cast<QFocusEvent *>(event))) {
             CheckValues();
             setBevel(edit, false);
         }

@@ -42,7 +42,7 @@ public:
     QString portText() const override;
     QString sizeText() const override;
     void Show_Message(const QString &Caption, const QString &Text, MessageIcon Flags) override;
-    bool Deploy_IPerf() override;
+    DeployResult Deploy_IPerf() override;
 
 protected:
     void hitTestExtra() override;

@@ -22,7 +22,7 @@ public:
     {
         std::fprintf(stderr, "message: %s: %s\n", qPrintable(Caption), qPrintable(Text));
     }
-    bool Deploy_IPerf() override { return IPerfDeployment::deploy(m_tempDir); }
+    DeployResult Deploy_IPerf() override { return IPerfDeployment::deploy(m_tempDir); }
 
 private:
     QString m_tempDir;

@@ -37,7 +37,15 @@ QString toolPath(const QString &TempDir)
 
 ToolCommand serverCommand(const QString &TempDir, const QString &portText)
 {
-    return {toolPath(TempDir), {"-s", "-p", portText, "-y", "C"}, {}};
+    // -V: listen on IPv6 and IPv4 alike, so clients may come over either.
+    return {toolPath(TempDir), {"-s", "-p", portText, "-y", "C", "-V"}, {}};
+}
+
+QString hostArgument(const QString &ServerName)
+{
+    const bool bracketedLiteral = ServerName.size() > 2 && ServerName.startsWith('[') &&
+                                  ServerName.endsWith(']') && ServerName.contains(':');
+    return bracketedLiteral ? ServerName.mid(1, ServerName.size() - 2) : ServerName;
 }
 
 ToolCommand clientCommand(const QString &TempDir, const QString &ServerName,
@@ -45,8 +53,11 @@ ToolCommand clientCommand(const QString &TempDir, const QString &ServerName,
 {
     // The server name is always quoted in the text, like the path: it is the one free-form value.
     const qsizetype serverNameIndex = 1;
-    const QStringList arguments{
-        "-c", ServerName, "-p", portText, "-w", QString::number(bufferBytes), "-t", "1", "-y", "C"};
+    const QStringList arguments{"-c", hostArgument(ServerName),
+                                "-p", portText,
+                                "-w", QString::number(bufferBytes),
+                                "-t", "1",
+                                "-y", "C"};
     return {toolPath(TempDir), arguments, {serverNameIndex}};
 }
 

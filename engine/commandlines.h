@@ -21,8 +21,13 @@ struct ToolCommand
 /// The measuring tool in \a TempDir (a folder without trailing separator).
 QString toolPath(const QString &TempDir);
 
-/// The server run: listen on \a portText, one comma-separated report line per connection.
+/// The server run: listen on \a portText over IPv6 and IPv4, one comma-separated report line
+/// per connection.
 ToolCommand serverCommand(const QString &TempDir, const QString &portText);
+
+/// The host the tool connects to for \a ServerName: an IPv6 literal written in brackets
+/// ("[fd00::1]") without them, anything else unchanged.
+QString hostArgument(const QString &ServerName);
 
 /// One client run of a second against \a ServerName with a socket buffer of \a bufferBytes.
 ToolCommand clientCommand(const QString &TempDir, const QString &ServerName,

@@ -7,10 +7,10 @@
 
 /// \brief Runs one console command at a time and appends every line it prints to a list.
 ///
-/// A window hands over its output list and a command, starts, and polls isRunning() and the
-/// list's count from a timer. Lines are appended on the thread that owns the runner, each one
-/// complete, so the count alone tells new lines. Standard output and standard error arrive in
-/// one list, in the order printed.
+/// A session hands over its output list and a command, starts, and polls isRunning() and the
+/// list's count from a timer, and at once when finished() says that a run has ended. Lines are
+/// appended on the thread that owns the runner, each one complete, so the count alone tells new
+/// lines. Standard output and standard error arrive in one list, in the order printed.
 ///
 /// isRunning() is false before the first start, true from a successful start() until the
 /// child has ended and all of its output is in the list, and false after that and after

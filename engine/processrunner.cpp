@@ -1,7 +1,23 @@
 #include "processrunner.h"
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 ProcessRunner::ProcessRunner(QObject *parent) : ConsoleRunner(parent)
 {
+#ifdef Q_OS_LINUX
+    // The tool dies with us, however we end (a server's tool would keep its port otherwise).
+    // Between fork and exec: only async-signal-safe calls. A parent that died before prctl()
+    // took effect has left the child to another process already.
+    const pid_t us = ::getpid();
+    m_process.setChildProcessModifier([us] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != us)
+            ::_exit(127);
+    });
+#endif
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardInputFile(QProcess::nullDevice());
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &ProcessRunner::readOutput);

@@ -22,6 +22,12 @@ constexpr qsizetype ReportFieldCount = 9;
 /// separator adds no empty last field; an empty text gives an empty list.
 QStringList ParseString(const QString &text, QChar separator);
 
+/// Whether \a ReportFields read as the tool's TCP report: at least ReportFieldCount fields, a
+/// time stamp of 14 digits, both ports 1..65535, and transfer and speed whole non-negative
+/// 64-bit numbers, all in plain decimal digits (no sign, blank, point or prefix). Anything else,
+/// such as the tool's error text about a name holding commas, is no report.
+bool isReportLine(const QStringList &ReportFields);
+
 /// Reads the values of one report line for \a side; \a ReportFields holds at least
 /// ReportFieldCount entries.
 ///

@@ -39,7 +39,7 @@ void ClientSession::onTick()
     if (m_toolOutput.size() > m_linesSeen) {
         m_linesSeen = m_toolOutput.size();
         const QStringList fields = ParseString(m_toolOutput.last(), QLatin1Char(','));
-        if (!isReport(fields)) {
+        if (!isReportLine(fields)) {
             if (failureStop())
                 return;
         } else if (const std::optional<ReportOutcome> outcome =

@@ -50,6 +50,7 @@ private:
     bool startNextRun();
 
     ToolCommand m_command;
+    qsizetype m_linesSeen = 0;
     bool m_running = false;
     int m_failureCount = 0;
 };

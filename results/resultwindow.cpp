@@ -1,5 +1,6 @@
 #include "resultwindow.h"
 
+#include "elidingheader.h"
 #include "imagebutton.h"
 #include "iperfdeployment.h"
 #include "resourceids.h"
@@ -109,16 +110,8 @@ ResultWindow::~ResultWindow() = default;
 
 ToolAccess ResultWindow::toolAccess(RunnerFactory runners)
 {
-    return {TempDir, std::move(runners), [this]() -> QString {
-                if (IPerfDeployment::executableIsTrusted(TempDir))
-                    return QString();
-                try {
-                    m_chooser.Deploy_IPerf();
-                    return QString();
-                } catch (const DeployError &error) {
-                    return error.message();
-                }
-            }};
+    // Checked right before every start: the file may have been swapped since the last run.
+    return {TempDir, std::move(runners), [this] { return m_chooser.Deploy_IPerf().error(); }};
 }
 
 void ResultWindow::attachSession(ToolSession &session)
@@ -152,6 +145,7 @@ void ResultWindow::buildList(const ResultWindowLayout &layout)
     ListView = new QTableView(this);
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setGeometry(53, layout.listTop, 402, 99);
+    ListView->setHorizontalHeader(new ElidingHeader(ListView));
     ListView->setModel(m_rows);
     ListView->setShowGrid(true);
     ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -166,6 +160,10 @@ void ResultWindow::buildList(const ResultWindowLayout &layout)
     ListView->horizontalHeader()->setHighlightSections(false);
     ListView->horizontalHeader()->setMinimumSectionSize(10);
     ListView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Right of the last column the header keeps its own colour, not the see-through navy.
+    QPalette headerColors = ListView->horizontalHeader()->palette();
+    headerColors.setColor(QPalette::Window, headerColors.color(QPalette::Button));
+    ListView->horizontalHeader()->setPalette(headerColors);
     for (int column = 0; column < m_columns.size(); ++column) {
         m_rows->setHeaderData(column, Qt::Horizontal,
                               TextTable::entry(German + captionId(m_columns[column])));

@@ -2,6 +2,8 @@
 
 #include "failuretest.h"
 
+#include <utility>
+
 ServerSession::ServerSession(ToolAccess tool, std::function<QString()> portText, QObject *parent)
     : ToolSession(ResultWindowKind::server(), std::move(tool), parent),
       m_portText(std::move(portText))
@@ -19,26 +21,28 @@ void ServerSession::onTick()
     }
     // Taken first: a tool found ended has all of its lines in the list already.
     const bool toolEnded = !runInProgress();
-    QString failure;
-    bool failed = toolEnded;
+    // Why the tool failed: that it cannot listen, else what it said last before it ended.
+    QString message;
+    bool cannotListen = false;
+    // Every new line in order, and none kept: the tool runs for as long as the window is open.
     const QStringList lines = std::exchange(m_toolOutput, {});
-    m_linesSeen = 0;
     for (const QString &line : lines) {
         const QStringList fields = ParseString(line, QLatin1Char(','));
-        if (isReport(fields)) {
+        if (isReportLine(fields)) {
             if (const std::optional<ReportOutcome> outcome =
                     applyReport(fields, ReportSide::Server, m_listeningPort))
                 emit reported(*outcome);
             continue;
         }
-        m_lastMessage = line;
-        failed = failed || reportsListenFailure(line);
+        if (!cannotListen)
+            message = line;
+        cannotListen = cannotListen || reportsListenFailure(line);
     }
-    if (!failed)
+    if (!toolEnded && !cannotListen)
         return;
     m_failed = true;
     m_timer.stop();
-    emit toolFailed(m_lastMessage);
+    emit toolFailed(message);
 }
 
 void ServerSession::startTool()
@@ -46,8 +50,10 @@ void ServerSession::startTool()
     m_toolStarted = true;
     m_listeningPort = m_portText();
     const QString error = startRun(serverCommand(tool().tempDir, m_listeningPort));
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        emit started();
         return;
+    }
     m_failed = true;
     m_timer.stop();
     emit toolNotReady(error);

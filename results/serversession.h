@@ -23,6 +23,8 @@ public:
     QString listeningPort() const { return m_listeningPort; }
 
 signals:
+    /// The tool has been started as a server.
+    void started();
     /// The tool has ended or cannot listen; \a toolText holds what it printed about it, empty
     /// when it printed nothing. Emitted once; the session then ticks no more.
     void toolFailed(const QString &toolText);
@@ -35,6 +37,4 @@ private:
     QString m_listeningPort;
     bool m_toolStarted = false;
     bool m_failed = false;
-    /// The tool's last line that was no report: what it said before it failed.
-    QString m_lastMessage;
 };

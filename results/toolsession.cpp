@@ -55,11 +55,6 @@ bool ToolSession::runInProgress() const
     return m_runner && m_runner->isRunning();
 }
 
-bool ToolSession::isReport(const QStringList &fields)
-{
-    return fields.size() >= ReportFieldCount;
-}
-
 std::optional<ReportOutcome> ToolSession::applyReport(const QStringList &fields, ReportSide side,
                                                       const QString &listeningPort)
 {

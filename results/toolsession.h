@@ -61,7 +61,8 @@ public:
 signals:
     /// An accepted report line: what it changes in a result list and chart.
     void reported(const ReportOutcome &outcome);
-    /// The tool could not be made ready before a start; nothing was started.
+    /// The tool could not be made ready before a start: nothing was started and the session
+    /// starts nothing more by itself.
     void toolNotReady(const QString &error);
 
 protected:
@@ -77,8 +78,6 @@ protected:
     /// Whether the last start failed, so the run's lines are the runner's own.
     bool startFailed() const { return m_startFailed; }
 
-    /// Whether \a fields, split from one line, are a report line.
-    static bool isReport(const QStringList &fields);
     /// The report step for one split report line; empty when the line was dropped.
     std::optional<ReportOutcome> applyReport(const QStringList &fields, ReportSide side,
                                              const QString &listeningPort);
@@ -89,7 +88,6 @@ protected:
 
     QTimer m_timer;
     QStringList m_toolOutput;
-    qsizetype m_linesSeen = 0;
 
 private:
     ToolAccess m_tool;

@@ -1,12 +1,14 @@
 #include "torvaneclientform.h"
 
+#include "compactlayout.h"
 #include "imagebutton.h"
 #include "resourceids.h"
+#include "servername.h"
+#include "servernameedit.h"
 #include "texttable.h"
 #include "torvaneunit.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QTableView>
 
 using namespace Torvane_Unit;
@@ -14,7 +16,6 @@ using TextTable::text;
 
 namespace {
 const QColor kBlack(0, 0, 0);
-constexpr int kServerNameLength = 50;
 } // namespace
 
 TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
@@ -35,10 +36,9 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
     Server_Label->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192); background: black;"));
     makeSurface(Server_Label);
 
-    Server_Edit = new QLineEdit(this);
+    Server_Edit = new ServerNameEdit(this);
     Server_Edit->setObjectName(QStringLiteral("Server_Edit"));
     Server_Edit->setGeometry(127, 426, 265, 21);
-    Server_Edit->setMaxLength(kServerNameLength);
 
     Browse_Panel = addPanel(QStringLiteral("Browse_Panel"), QRect(375, 408, 105, 60), kBlack);
     Browse_Image = addImageButton(new ImageButton(QStringLiteral("Browse_Image"), Browse_Panel,
@@ -56,8 +56,12 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
                                                  ImageButton::HoverRule::KeepWhileLeftDown));
     Start_Image->setToolTip(german(367));
 
-    // The list stays whole where the button panel reaches over its lower edge.
+    // The list and the name edit stay whole where the button panel reaches over them.
     ListView->raise();
+    Server_Edit->raise();
+    new CompactLayout(this,
+                      {Server_Label, Start_Panel, Close_Panel, Browse_Panel, Server_Edit, ListView},
+                      CompactLayout::SizePanel::Inert);
 
     restoreOnMouseMove(Start_Panel, {Start_Image});
     for (QWidget *neighbour : {static_cast<QWidget *>(Browse_Panel),
@@ -67,8 +71,12 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
     connect(Speaker_Image, &ImageButton::hovered, Browse_Image, &ImageButton::showNormal);
     connect(Start_Image, &ImageButton::activated, this, &TTorvane_Client_Form::ToggleClient);
     connect(Speaker_Image, &ImageButton::activated, this, &TTorvane_Client_Form::toggleSound);
+    connect(Browse_Image, &ImageButton::activated, this,
+            [this] { Server_Edit->browse(text(365)); });
 
     Chart.Draw(true);
+    Server_Edit->takeWhole(
+        ServerName::proposed(qEnvironmentVariable("DOROVAR_DBID_NODE"), LocalComputerName));
     m_serverName = Server_Edit->text();
     Switch_Language();
     attachSession(m_session);

@@ -4,7 +4,7 @@
 #include "resultsound.h"
 #include "resultwindow.h"
 
-class QLineEdit;
+class ServerNameEdit;
 
 /*!
  * \brief The client-mode window: measures against a named server one second after another,
@@ -43,7 +43,7 @@ private:
     QString m_bufferText;
 
     QLabel *Server_Label = nullptr;
-    QLineEdit *Server_Edit = nullptr;
+    ServerNameEdit *Server_Edit = nullptr;
     QFrame *Browse_Panel = nullptr;
     ImageButton *Browse_Image = nullptr;
     ImageButton *Speaker_Image = nullptr;

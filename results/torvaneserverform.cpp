@@ -1,10 +1,15 @@
 #include "torvaneserverform.h"
 
+#include "compactlayout.h"
+#include "imagebutton.h"
 #include "resourceids.h"
+#include "serviceannouncer.h"
 #include "texttable.h"
 #include "torvaneunit.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QTableView>
 
 using TextTable::text;
 
@@ -16,12 +21,16 @@ TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, RunnerFacto
 {
     setObjectName(QStringLiteral("Torvane_Server_Form"));
     Size_Image->setToolTip(QStringLiteral("Kompakt Modus..."));
+    new CompactLayout(this, {Close_Panel, ListView}, CompactLayout::SizePanel::Switches);
     Series.setColor(RGB(0, 255, 0));
     Chart.Draw(true);
     Switch_Language();
     attachSession(m_session);
     connect(&m_session, &ServerSession::toolFailed, this, &TTorvane_Server_Form::showToolFailure);
+    connect(&m_session, &ServerSession::started, this, &TTorvane_Server_Form::announce);
 }
+
+TTorvane_Server_Form::~TTorvane_Server_Form() = default;
 
 void TTorvane_Server_Form::Switch_Language()
 {
@@ -30,9 +39,23 @@ void TTorvane_Server_Form::Switch_Language()
 
 void TTorvane_Server_Form::showToolFailure(const QString &toolText)
 {
+    m_announcement.reset();
     showInstructionPicture();
     m_chooser.Show_Message(text(13),
-                           text(390).arg(m_session.listeningPort()) + QStringLiteral("\r\n") +
-                               (toolText.isEmpty() ? text(391) : toolText),
+                           text(397).arg(m_session.listeningPort()) + QStringLiteral("\r\n") +
+                               (toolText.isEmpty() ? text(398) : toolText),
                            MessageIcon::Error);
+}
+
+void TTorvane_Server_Form::announce()
+{
+    m_announcement = std::make_unique<ServiceAnnouncer>(
+        torvaneServiceName(Torvane_Unit::LocalComputerName),
+        m_session.listeningPort().toUShort());
+}
+
+bool TTorvane_Server_Form::FormCloseQuery()
+{
+    m_announcement.reset();
+    return ResultWindow::FormCloseQuery();
 }

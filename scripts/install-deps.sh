@@ -5,9 +5,14 @@ set -euo pipefail
 packages=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+    qt6-translations-l10n
     iperf
+    pkgconf libavahi-client-dev
+    avahi-daemon avahi-utils dbus-daemon iproute2 util-linux
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
+    iproute2
+    clang libclang-rt-14-dev
 )
 
 sudo_if_needed() {

@@ -3,8 +3,8 @@
 #include "chooserservices.h"
 #include "iperfdeployment.h"
 #include "resultsound.h"
+#include "torvaneunit.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -29,9 +29,12 @@ public:
     {
         messages.push_back({Caption, Text, Flags});
     }
-    bool Deploy_IPerf() override
+    // The window tests plant fake tools: only a missing tool is deployed.
+    DeployResult Deploy_IPerf() override
     {
         ++deployCalls;
+        if (IPerfDeployment::executableExists(m_tempDir))
+            return DeployResult::success();
         return IPerfDeployment::deploy(m_tempDir);
     }
 
@@ -66,23 +69,6 @@ inline quint16 freePort()
     return probe.serverPort();
 }
 
-/// Replaces the measuring tool in \a tempDir by a script that prints \a lines and ends.
-inline void installFakeTool(const QString &tempDir, const QStringList &lines,
-                            const QString &afterwards = QString())
-{
-    const QString path = IPerfDeployment::executablePath(tempDir);
-    QFile::remove(path);
-    QFile script(path);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n");
-    for (const QString &line : lines)
-        script.write("echo '" + line.toUtf8() + "'\n");
-    script.write(afterwards.toUtf8() + "\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner));
-}
-
 /// Processes still running the tool from \a tempDir.
 inline int toolProcesses(const QString &tempDir, const QString &mode = QString())
 {
@@ -96,5 +82,20 @@ inline int toolProcesses(const QString &tempDir, const QString &mode = QString()
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
         .size();
 }
+
+/// A temp folder holding the deployed tool, English texts, and a chooser on a free port.
+struct Environment
+{
+    Environment()
+    {
+        Torvane_Unit::TempDir = dir.path();
+        Torvane_Unit::LanguageOffset = Torvane_Unit::English;
+        chooser.port = QString::number(freePort());
+    }
+    bool deployed() const { return dir.isValid() && IPerfDeployment::deploy(dir.path()).ok(); }
+
+    QTemporaryDir dir;
+    FakeChooser chooser{dir.path()};
+};
 
 } // namespace ResultWindowFixture

@@ -5,9 +5,12 @@
 #include "torvaneform.h"
 #include "torvaneunit.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 namespace {
@@ -46,6 +49,7 @@ private slots:
     void settingsStripFollowsMouseAndFocus();
     void leavingAnEditValidates_data();
     void leavingAnEditValidates();
+    void contextMenuPasteKeepsWhatWasTyped();
     void keyFilterInEdit();
     void releaseOutsideOpensNothing();
     void releaseInsideOpensModally_data();
@@ -260,6 +264,42 @@ void TestChooser::leavingAnEditValidates()
     QCOMPARE(lineEdit->property("bevel").toString(), QStringLiteral("none"));
 }
 
+void TestChooser::contextMenuPasteKeepsWhatWasTyped()
+{
+    createForm("en_US.UTF-8");
+    QLineEdit *port = focusEdit(QStringLiteral("Port_Edit"));
+    QVERIFY(port);
+    port->clear();
+    QApplication::clipboard()->setText(QStringLiteral("7000"));
+
+    // The edit's own menu takes the focus while it is open; its Paste puts 7000 in.
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                port->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(port, &menuEvent);
+    QWidget *menu = QApplication::activePopupWidget();
+    QVERIFY(menu);
+    QCOMPARE(port->text(), QString());
+    const QList<QAction *> actions = menu->actions();
+    const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](const QAction *action) {
+        return action->text().startsWith(QStringLiteral("&Paste"));
+    });
+    QVERIFY(paste != actions.cend());
+    (*paste)->trigger();
+    menu->close();
+    QCOMPARE(port->text(), QStringLiteral("7000"));
+
+    // Another program taking over is no leaving either.
+    port->clear();
+    QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(port, &deactivated);
+    QCOMPARE(port->text(), QString());
+    port->setText(QStringLiteral("7000"));
+
+    child<QWidget>("Settings_Panel")->setFocus();
+    QTRY_VERIFY(!port->hasFocus());
+    QCOMPARE(port->text(), QStringLiteral("7000"));
+}
+
 void TestChooser::keyFilterInEdit()
 {
     createForm("en_US.UTF-8");
@@ -344,7 +384,7 @@ void TestChooser::deploymentErrorKeepsChooser()
 void TestChooser::closeRemovesToolFiles()
 {
     createForm("en_US.UTF-8");
-    QVERIFY(m_form->Deploy_IPerf());
+    QVERIFY(m_form->Deploy_IPerf().ok());
     QVERIFY(!QApplication::overrideCursor());
     auto *close = child<ImageButton>("Close_Image");
     clickButton(close, Qt::LeftButton, close->mapToGlobal(QPoint(15, 15)));

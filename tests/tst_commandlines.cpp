@@ -26,8 +26,8 @@ void TestCommandLines::defaultCommandLines()
     const QString TempDir = QDir::tempPath();
     const ToolCommand server = serverCommand(TempDir, "5020");
     QCOMPARE(server.program, TempDir + "/IPerf.exe");
-    QCOMPARE(server.arguments, (QStringList{"-s", "-p", "5020", "-y", "C"}));
-    QCOMPARE(server.CommandLine(), '"' + TempDir + "/IPerf.exe\" -s -p 5020 -y C");
+    QCOMPARE(server.arguments, (QStringList{"-s", "-p", "5020", "-y", "C", "-V"}));
+    QCOMPARE(server.CommandLine(), '"' + TempDir + "/IPerf.exe\" -s -p 5020 -y C -V");
 
     const ToolCommand client = clientCommand(TempDir, "fileserver", "5020", 2048);
     QCOMPARE(client.program, TempDir + "/IPerf.exe");
@@ -64,6 +64,16 @@ void TestCommandLines::commandLineQuotesAndSplitsBack_data()
         << "host"
         << "5020"
         << R"("/home/a b/"""t"""  mp/IPerf.exe" -c "host" -p 5020 -w 1022976 -t 1 -y C)";
+    QTest::newRow("IPv6 literal in brackets goes without them")
+        << "/tmp"
+        << "[fd00::1]"
+        << "5020"
+        << R"("/tmp/IPerf.exe" -c "fd00::1" -p 5020 -w 1022976 -t 1 -y C)";
+    QTest::newRow("brackets around no IPv6 literal stay")
+        << "/tmp"
+        << "[host]"
+        << "5020"
+        << R"("/tmp/IPerf.exe" -c "[host]" -p 5020 -w 1022976 -t 1 -y C)";
     QTest::newRow("port text with a blank is quoted")
         << "/tmp"
         << "host"

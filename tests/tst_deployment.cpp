@@ -1,9 +1,11 @@
 #include "iperfdeployment.h"
 #include "resourceids.h"
 #include "torvaneresources.h"
+#include "torvaneunit.h"
 
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,28 @@ void writeFile(const QString &path, const QByteArray &bytes, mode_t mode = 0700)
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
+struct stat statOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+QByteArray embeddedTool()
+{
+    return TorvaneResources::rawData(ResourceId::IPerfExecutable);
+}
+
+bool runCommand(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 } // namespace
 
 class TestDeployment : public QObject
@@ -32,69 +56,98 @@ class TestDeployment : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void writesBothFilesOnce();
-    void usesExistingExecutableUnchanged_data();
-    void usesExistingExecutableUnchanged();
+    void replacesDifferingExecutableOfOwn_data();
+    void replacesDifferingExecutableOfOwn();
+    void comparesAgainAfterInPlaceChange();
     void refusesUntrustedExecutable_data();
     void refusesUntrustedExecutable();
+    void checksTheFolder_data();
+    void checksTheFolder();
     void refusesDirectoryInTheWay();
     void keepsNoHalfDeployment();
-    void cleanUpRemovesWhatIsThere_data();
-    void cleanUpRemovesWhatIsThere();
+    void fullDiskGivesTheSystemsReason();
+    void cleanUpRemovesOwnFilesOnly_data();
+    void cleanUpRemovesOwnFilesOnly();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_mountPoint;
     QString exe() const { return IPerfDeployment::executablePath(m_dir->path()); }
     QString license() const { return IPerfDeployment::licensePath(m_dir->path()); }
 };
 
 void TestDeployment::init()
 {
+    Torvane_Unit::LanguageOffset = Torvane_Unit::English;
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
 
+void TestDeployment::cleanup()
+{
+    if (!m_mountPoint.isEmpty())
+        runCommand(QStringLiteral("umount"), {m_mountPoint});
+    m_mountPoint.clear();
+}
+
 void TestDeployment::writesBothFilesOnce()
 {
-    QVERIFY(IPerfDeployment::deploy(m_dir->path()));
-    QCOMPARE(readAll(exe()), TorvaneResources::rawData(ResourceId::IPerfExecutable));
+    QVERIFY(IPerfDeployment::deploy(m_dir->path()).ok());
+    QCOMPARE(readAll(exe()), embeddedTool());
     QCOMPARE(readAll(license()), TorvaneResources::rawData(ResourceId::IPerfLicense));
-    struct stat written
-    {
-    };
-    QCOMPARE(::stat(QFile::encodeName(exe()).constData(), &written), 0);
-    QCOMPARE(written.st_mode & 07777, mode_t(0700));
+    QCOMPARE(statOf(exe()).st_mode & 07777, mode_t(0700));
 
     // A second start finds the executable and writes nothing, not even a missing licence.
     QVERIFY(QFile::remove(license()));
-    struct stat before
-    {
-    };
-    QCOMPARE(::stat(QFile::encodeName(exe()).constData(), &before), 0);
-    QVERIFY(IPerfDeployment::deploy(m_dir->path()));
-    struct stat after
-    {
-    };
-    QCOMPARE(::stat(QFile::encodeName(exe()).constData(), &after), 0);
+    const struct stat before = statOf(exe());
+    QVERIFY(IPerfDeployment::deploy(m_dir->path()).ok());
+    const struct stat after = statOf(exe());
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     QVERIFY(!QFileInfo::exists(license()));
 }
 
-void TestDeployment::usesExistingExecutableUnchanged_data()
+void TestDeployment::replacesDifferingExecutableOfOwn_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("any content") << QByteArray("not a tool at all");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("empty file") << QByteArray() << 0700;
+    QTest::newRow("truncated tool") << embeddedTool().left(embeddedTool().size() / 2) << 0700;
+    QTest::newRow("another program") << QByteArray("#!/bin/sh\necho planted\n") << 0700;
+    QTest::newRow("same size, other bytes") << QByteArray(embeddedTool().size(), 'x') << 0700;
+    QTest::newRow("the tool, not executable") << embeddedTool() << 0600;
 }
 
-void TestDeployment::usesExistingExecutableUnchanged()
+void TestDeployment::replacesDifferingExecutableOfOwn()
 {
     QFETCH(QByteArray, content);
-    writeFile(exe(), content);
-    QVERIFY(IPerfDeployment::deploy(m_dir->path()));
-    QCOMPARE(readAll(exe()), content);
-    QVERIFY(!QFileInfo::exists(license()));
+    QFETCH(int, mode);
+    writeFile(exe(), content, mode_t(mode));
+    const DeployResult result = IPerfDeployment::deploy(m_dir->path());
+    QVERIFY2(result.ok(), qPrintable(result.error()));
+    QCOMPARE(readAll(exe()), embeddedTool());
+    QCOMPARE(statOf(exe()).st_mode & 07777, mode_t(0700));
+    QCOMPARE(readAll(license()), TorvaneResources::rawData(ResourceId::IPerfLicense));
+}
+
+void TestDeployment::comparesAgainAfterInPlaceChange()
+{
+    // Same inode, same size, modification time set back: the change time still tells.
+    QVERIFY(IPerfDeployment::deploy(m_dir->path()).ok());
+    const struct stat before = statOf(exe());
+    {
+        QFile file(exe());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(100));
+        QCOMPARE(file.write("XXXX"), qint64(4));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(exe()).constData(), times, 0), 0);
+    QVERIFY(readAll(exe()) != embeddedTool());
+    QVERIFY(IPerfDeployment::deploy(m_dir->path()).ok());
+    QCOMPARE(readAll(exe()), embeddedTool());
 }
 
 void TestDeployment::refusesUntrustedExecutable_data()
@@ -128,23 +181,74 @@ void TestDeployment::refusesUntrustedExecutable()
     }
     QVERIFY(IPerfDeployment::executableExists(m_dir->path()));
     QVERIFY(!IPerfDeployment::executableIsTrusted(m_dir->path()));
-    QVERIFY_THROWS_EXCEPTION(DeployError, IPerfDeployment::deploy(m_dir->path()));
+    const DeployResult result = IPerfDeployment::deploy(m_dir->path());
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error(), exe() + QStringLiteral(" is not a file of your own that only you "
+                                                    "can change; Torvane will not run it."));
     QVERIFY(!QFileInfo::exists(license()));
     if (kind == QLatin1String("dangling"))
         QVERIFY(!QFileInfo::exists(target)); // nothing was written through the link
+    else if (kind != QLatin1String("link"))
+        QCOMPARE(readAll(exe()), QByteArray("x"));
+}
+
+void TestDeployment::checksTheFolder_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<bool>("accepted");
+    const uint self = ::geteuid();
+    QTest::newRow("private") << 0700 << self << true;
+    QTest::newRow("everybody's, sticky like /tmp") << 01777 << self << true;
+    QTest::newRow("readable by all") << 0755 << self << true;
+    QTest::newRow("writable by all, not sticky") << 0777 << self << false;
+    QTest::newRow("writable by the group, not sticky") << 0770 << self << false;
+    QTest::newRow("another user's, even sticky") << 01777 << 65534u << false;
+}
+
+void TestDeployment::checksTheFolder()
+{
+    QFETCH(int, mode);
+    QFETCH(uint, owner);
+    QFETCH(bool, accepted);
+    const QString folder = m_dir->path();
+    if (owner != ::geteuid()) {
+        if (::geteuid() != 0)
+            QSKIP("changing a folder's owner needs root");
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), owner, owner), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+
+    const DeployResult english = IPerfDeployment::deploy(folder);
+    QCOMPARE(english.ok(), accepted);
+    QCOMPARE(IPerfDeployment::executableExists(folder), accepted);
+    if (accepted)
+        return;
+    QCOMPARE(english.error(),
+             QStringLiteral("The temp folder %1 can be changed by other users (others may write "
+                            "to it and it has no sticky bit, or it belongs to another user); "
+                            "Torvane will not run a program from it.")
+                 .arg(folder));
+    Torvane_Unit::LanguageOffset = Torvane_Unit::German;
+    const DeployResult german = IPerfDeployment::deploy(folder);
+    QVERIFY2(german.error().startsWith(QStringLiteral("Der Temp-Ordner ") + folder),
+             qPrintable(german.error()));
 }
 
 void TestDeployment::refusesDirectoryInTheWay()
 {
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("IPerf.exe")));
     QVERIFY(!IPerfDeployment::executableExists(m_dir->path()));
-    try {
-        IPerfDeployment::deploy(m_dir->path());
-        QFAIL("a directory named IPerf.exe must stop the deployment");
-    } catch (const DeployError &error) {
-        QVERIFY2(error.message().contains(exe()), qPrintable(error.message()));
-    }
+    const DeployResult result = IPerfDeployment::deploy(m_dir->path());
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error().startsWith(QStringLiteral("Cannot create ") + exe() + ": "),
+             qPrintable(result.error()));
     QVERIFY(QFileInfo(exe()).isDir());
+
+    Torvane_Unit::LanguageOffset = Torvane_Unit::German;
+    const QString german = IPerfDeployment::deploy(m_dir->path()).error();
+    QVERIFY2(german.startsWith(exe() + QStringLiteral(" kann nicht angelegt werden: ")),
+             qPrintable(german));
 }
 
 void TestDeployment::keepsNoHalfDeployment()
@@ -152,30 +256,65 @@ void TestDeployment::keepsNoHalfDeployment()
     // The licence cannot be written: the executable written just before must go again,
     // so the next start writes both.
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("IPerf-License.txt")));
-    QVERIFY_THROWS_EXCEPTION(DeployError, IPerfDeployment::deploy(m_dir->path()));
+    QVERIFY(!IPerfDeployment::deploy(m_dir->path()).ok());
     QVERIFY(!IPerfDeployment::executableExists(m_dir->path()));
 }
 
-void TestDeployment::cleanUpRemovesWhatIsThere_data()
+void TestDeployment::fullDiskGivesTheSystemsReason()
 {
-    QTest::addColumn<bool>("withExecutable");
-    QTest::addColumn<bool>("withLicense");
-    QTest::newRow("both files") << true << true;
-    QTest::newRow("licence only") << false << true;
-    QTest::newRow("nothing") << false << false;
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    // Room for a part of the tool only.
+    const QString size = QString::number(embeddedTool().size() / 2);
+    if (!runCommand(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=") + size, QStringLiteral("tmpfs"), m_dir->path()}))
+        QSKIP("tmpfs cannot be mounted here");
+    m_mountPoint = m_dir->path();
+    QCOMPARE(::chmod(QFile::encodeName(m_mountPoint).constData(), 0700), 0);
+
+    const DeployResult result = IPerfDeployment::deploy(m_mountPoint);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error(), QStringLiteral("Cannot write %1: No space left on device").arg(exe()));
+    QVERIFY(!IPerfDeployment::executableExists(m_mountPoint));
 }
 
-void TestDeployment::cleanUpRemovesWhatIsThere()
+void TestDeployment::cleanUpRemovesOwnFilesOnly_data()
 {
-    QFETCH(bool, withExecutable);
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<bool>("withLicense");
+    QTest::addColumn<bool>("executableStays");
+    QTest::newRow("both files") << "own" << true << false;
+    QTest::newRow("licence only") << "none" << true << false;
+    QTest::newRow("nothing") << "none" << false << false;
+    QTest::newRow("a link stays, its target too") << "link" << true << true;
+    QTest::newRow("another user's executable stays") << "foreign" << true << true;
+}
+
+void TestDeployment::cleanUpRemovesOwnFilesOnly()
+{
+    QFETCH(QString, executable);
     QFETCH(bool, withLicense);
-    if (withExecutable)
+    QFETCH(bool, executableStays);
+    const QString target = m_dir->filePath(QStringLiteral("elsewhere"));
+    if (executable == QLatin1String("own")) {
         writeFile(exe(), "x");
+    } else if (executable == QLatin1String("link")) {
+        writeFile(target, "target");
+        QVERIFY(QFile::link(target, exe()));
+    } else if (executable == QLatin1String("foreign")) {
+        if (::geteuid() != 0)
+            QSKIP("changing a file's owner needs root");
+        writeFile(exe(), "x");
+        QCOMPARE(::chown(QFile::encodeName(exe()).constData(), 65534, 65534), 0);
+    }
     if (withLicense)
         writeFile(license(), "licence", 0644);
     IPerfDeployment::cleanUp(m_dir->path());
-    QVERIFY(!QFileInfo::exists(exe()));
+    QCOMPARE(IPerfDeployment::executableExists(m_dir->path()), executableStays);
     QVERIFY(!QFileInfo::exists(license()));
+    if (executable == QLatin1String("link"))
+        QCOMPARE(readAll(target), QByteArray("target"));
     QVERIFY(QFileInfo(m_dir->path()).isDir());
 }
 

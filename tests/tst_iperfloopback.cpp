@@ -3,7 +3,6 @@
 #include "reportline.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -18,7 +17,7 @@ QList<QStringList> reportLines(const QStringList &output)
     QList<QStringList> lines;
     for (const QString &line : output) {
         const QStringList fields = ParseString(line, QLatin1Char(','));
-        if (fields.size() >= ReportFieldCount)
+        if (isReportLine(fields))
             lines.append(fields);
     }
     return lines;
@@ -71,8 +70,10 @@ void TestIperfLoopback::clientAndServerReport()
     ProcessRunner server;
     ToolCommand serverRun = serverCommand(QDir::tempPath(), m_port);
     serverRun.program = iperfProgram;
+    // Listen on loopback only; iperf cannot bind an IPv4 address while listening on IPv6 too.
+    serverRun.arguments.removeAll("-V");
     serverRun.arguments << "-B"
-                        << "127.0.0.1"; // listen on loopback only
+                        << "127.0.0.1";
     server.setOutput(&serverOutput);
     server.setCommand(serverRun);
     QVERIFY(server.start());
@@ -84,24 +85,24 @@ void TestIperfLoopback::clientAndServerReport()
     clientRun.program = iperfProgram;
     client.setOutput(&clientOutput);
     client.setCommand(clientRun);
-    qint64 runTime = 0;
     for (int attempt = 0; attempt < 50 && reportLines(clientOutput).isEmpty(); ++attempt) {
         clientOutput.clear();
         QTest::qWait(100);
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(client.start());
         QTRY_VERIFY_WITH_TIMEOUT(!client.isRunning(), 15000);
-        runTime = clock.elapsed();
         QVERIFY2(clientOutput.join('\n').contains("refused") ||
                      !reportLines(clientOutput).isEmpty(),
                  qPrintable(clientOutput.join('\n')));
     }
-    QVERIFY2(runTime >= 900, "the client run ends by itself after its second");
     QCOMPARE(clientOutput.size(), 1);
     const QList<QStringList> clientReports = reportLines(clientOutput);
     QCOMPARE(clientReports.size(), 1);
     QCOMPARE(clientReports.first().size(), ReportFieldCount);
+    // The run ended by itself after its second, as its interval "0.0-1.0" tells.
+    const QStringList interval = clientReports.first().at(6).split('-');
+    QCOMPARE(interval.size(), 2);
+    QCOMPARE(interval.first(), "0.0");
+    QVERIFY2(interval.last().toDouble() >= 1.0, qPrintable(clientReports.first().at(6)));
     const TOutputValues clientValues =
         readOutputValues(clientReports.first(), ReportSide::Client, m_port);
     QCOMPARE(clientValues.Port, m_port);

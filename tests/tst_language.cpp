@@ -21,7 +21,7 @@ private slots:
 
 void TestLanguage::everyIdentifierHasBothTexts()
 {
-    QList<int> ids{13, 390, 391};
+    QList<int> ids{13, 397, 398};
     for (int id = 356; id <= 382; ++id)
         ids << id;
     for (int id : ids) {

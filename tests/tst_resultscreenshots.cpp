@@ -45,7 +45,7 @@ void TestResultScreenshots::measuringWindows()
     Torvane_Unit::LanguageOffset = Torvane_Unit::English;
     FakeChooser chooser(dir.path());
     chooser.port = QString::number(freePort());
-    QVERIFY(IPerfDeployment::deploy(dir.path()));
+    QVERIFY(IPerfDeployment::deploy(dir.path()).ok());
 
     TTorvane_Server_Form server(chooser, processRunners());
     server.move(0, 0);

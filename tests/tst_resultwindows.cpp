@@ -1,3 +1,4 @@
+#include "fakerunner.h"
 #include "imagebutton.h"
 #include "resourceids.h"
 #include "resultlistmodel.h"
@@ -41,7 +42,6 @@ class TestResultWindows : public QObject
 
 private slots:
     void init();
-    void cleanup();
 
     void columnsAndPictureFollowLanguage_data();
     void columnsAndPictureFollowLanguage();
@@ -51,21 +51,30 @@ private slots:
     void closingDuringRunLeavesNoTool();
     void failureStopsAfterThirdRun_data();
     void failureStopsAfterThirdRun();
+    void failureStopsWhenNothingListens();
     void emptyServerNameStartsNothing();
     void newServerNameResetsButLetterCaseDoesNot();
     void soundFollowsToggle();
     void chartShowsPreviousLineColourAndTexts();
     void serverShowsEveryLineOfOneTick();
     void serverClosedBeforeFirstTickStartsNothing();
+    void serverToolFailureShowsReasonOnce_data();
+    void serverToolFailureShowsReasonOnce();
+    void serverOnTakenPortShowsReason();
     void deploysToolAgainWhenItVanished();
     void chooserOpensWindowsModallyAndShowsAgain_data();
     void chooserOpensWindowsModallyAndShowsAgain();
 
 private:
-    std::unique_ptr<TTorvane_Client_Form> makeClient(const QString &serverName);
+    /// A client window with fake runners, or with the real tool when \a realTool.
+    std::unique_ptr<TTorvane_Client_Form> makeClient(const QString &serverName,
+                                                     bool realTool = false);
     /// A server window whose real tool listens on a free loopback port.
     std::unique_ptr<TTorvane_Server_Form> startServer();
     void pressStart(TTorvane_Client_Form *client);
+    /// The client's current run prints \a lines and ends; the work it queues runs.
+    void finishRun(const QStringList &lines);
+    FakeRunner *runner() const { return m_runners.last(); }
     template <typename T> static T *child(QWidget *window, const char *name)
     {
         return window->findChild<T *>(QLatin1String(name));
@@ -73,6 +82,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeChooser> m_chooser;
+    FakeRunners m_runners;
     int m_plays = 0;
 };
 
@@ -83,19 +93,17 @@ void TestResultWindows::init()
     Torvane_Unit::TempDir = m_dir->path();
     Torvane_Unit::LanguageOffset = Torvane_Unit::English;
     m_chooser = std::make_unique<FakeChooser>(m_dir->path());
+    m_runners = FakeRunners();
     m_plays = 0;
-    QVERIFY(IPerfDeployment::deploy(m_dir->path()));
+    QVERIFY(IPerfDeployment::deploy(m_dir->path()).ok());
 }
 
-void TestResultWindows::cleanup()
-{
-    QTRY_COMPARE(toolProcesses(m_dir->path()), 0);
-}
-
-std::unique_ptr<TTorvane_Client_Form> TestResultWindows::makeClient(const QString &serverName)
+std::unique_ptr<TTorvane_Client_Form> TestResultWindows::makeClient(const QString &serverName,
+                                                                    bool realTool)
 {
     auto client = std::make_unique<TTorvane_Client_Form>(
-        *m_chooser, std::make_unique<CountingSound>(&m_plays), processRunners());
+        *m_chooser, std::make_unique<CountingSound>(&m_plays),
+        realTool ? processRunners() : m_runners.factory());
     child<QLineEdit>(client.get(), "Server_Edit")->setText(serverName);
     client->show();
     return client;
@@ -117,6 +125,13 @@ void TestResultWindows::pressStart(TTorvane_Client_Form *client)
     QCursor::setPos(start->mapToGlobal(QPoint(15, 15)));
     QTest::mousePress(start, Qt::LeftButton, {}, QPoint(15, 15));
     QTest::mouseRelease(start, Qt::LeftButton, {}, QPoint(15, 15));
+}
+
+void TestResultWindows::finishRun(const QStringList &lines)
+{
+    QVERIFY(runner() && runner()->isRunning());
+    runner()->finishRun(lines);
+    QCoreApplication::sendPostedEvents();
 }
 
 void TestResultWindows::columnsAndPictureFollowLanguage_data()
@@ -141,7 +156,7 @@ void TestResultWindows::columnsAndPictureFollowLanguage()
     QFETCH(QStringList, clientColumns);
     QFETCH(int, picture);
     Torvane_Unit::LanguageOffset = offset;
-    TTorvane_Server_Form server(*m_chooser, processRunners());
+    TTorvane_Server_Form server(*m_chooser, m_runners.factory());
     auto client = makeClient(QString());
     const auto captions = [](QWidget *window) {
         auto *model = child<QTableView>(window, "ListView")->model();
@@ -169,7 +184,7 @@ void TestResultWindows::measuresEndToEndOnLoopback()
     auto server = startServer();
     QVERIFY(server->ToolStarted());
 
-    auto client = makeClient(QStringLiteral("127.0.0.1"));
+    auto client = makeClient(QStringLiteral("127.0.0.1"), true);
     pressStart(client.get());
     QVERIFY(client->Running());
     QCOMPARE(child<ImageButton>(client.get(), "Start_Image")->shownId(),
@@ -200,27 +215,22 @@ void TestResultWindows::measuresEndToEndOnLoopback()
 
 void TestResultWindows::stopAndStartRunNoSecondTool()
 {
-    auto server = startServer();
-    QVERIFY(server->ToolStarted());
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
-    QTRY_VERIFY_WITH_TIMEOUT(client->rowCount() >= 1, 10000);
+    finishRun({kReport90});
+    QCOMPARE(client->rowCount(), 1);
 
     pressStart(client.get()); // Stop
     QVERIFY(!client->Running());
-    pressStart(client.get()); // Start at once, while the run may still be going
-    int most = 0;
-    QElapsedTimer watch;
-    watch.start();
-    const int rowsBefore = client->rowCount();
-    while (watch.elapsed() < 3000) {
-        most = std::max(most, toolProcesses(m_dir->path(), QStringLiteral("-c")));
-        QTest::qWait(20);
-    }
-    QCOMPARE(most, 1);
-    QVERIFY(client->rowCount() > rowsBefore);
+    pressStart(client.get()); // Start at once, while the run is still going
+    QVERIFY(client->Running());
+    QCOMPARE(runner()->starts, 2);
+    finishRun({kReport20});
+    QCOMPARE(runner()->starts, 3);
+    QCOMPARE(runner()->overlappingStarts, 0);
+    QCOMPARE(client->rowCount(), 2);
     client->close();
-    server->close();
+    QCOMPARE(runner(), nullptr);
 }
 
 void TestResultWindows::closingDuringRunLeavesNoTool_data()
@@ -235,7 +245,7 @@ void TestResultWindows::closingDuringRunLeavesNoTool()
     QFETCH(bool, stopFirst);
     auto server = startServer();
     QVERIFY(server->ToolStarted());
-    auto client = makeClient(QStringLiteral("127.0.0.1"));
+    auto client = makeClient(QStringLiteral("127.0.0.1"), true);
     pressStart(client.get());
     QTRY_COMPARE(toolProcesses(m_dir->path(), QStringLiteral("-c")), 1);
     if (stopFirst)
@@ -248,40 +258,52 @@ void TestResultWindows::closingDuringRunLeavesNoTool()
 
 void TestResultWindows::failureStopsAfterThirdRun_data()
 {
-    QTest::addColumn<bool>("realTool");
     QTest::addColumn<QString>("serverName");
-    QTest::addColumn<QStringList>("toolLines");
-    QTest::newRow("nothing listens on the port") << true << "127.0.0.1" << QStringList();
+    QTest::addColumn<QString>("toolLine");
+    QTest::addColumn<int>("startFailures");
+    QTest::addColumn<QString>("message");
+    const QString failed = QStringLiteral("The connection to %1 has failed.");
+    QTest::newRow("connection refused")
+        << "127.0.0.1"
+        << "tcp connect failed: Connection refused" << 0 << failed.arg("127.0.0.1");
     QTest::newRow("name cannot be resolved")
-        << false << "nosuchhost.invalid" << QStringList{"nosuchhost.invalid: Unknown host"};
+        << "nosuchhost.invalid"
+        << "nosuchhost.invalid: Unknown host" << 0 << failed.arg("nosuchhost.invalid");
     QTest::newRow("resolver failure")
-        << false << "Srv1" << QStringList{"Srv1: Host name lookup failure"};
-    // An empty list stands for a tool file that cannot be run at all.
-    QTest::newRow("tool cannot start") << false << "127.0.0.1" << QStringList();
+        << "Srv1"
+        << "Srv1: Host name lookup failure" << 0 << failed.arg("Srv1");
+    // Nine comma fields, yet no report: no row from the tool's error text.
+    QTest::newRow("name with eight commas")
+        << "1,2,3,4,5,6,7,8,95"
+        << "1,2,3,4,5,6,7,8,95: Unknown host" << 0 << failed.arg("1,2,3,4,5,6,7,8,95");
+    // The runner's own line is the reason: the network is not to blame.
+    QTest::newRow("tool cannot start")
+        << "127.0.0.1" << QString() << 3
+        << QStringLiteral("error: cannot start \"<tool>\": execvp: Permission denied");
 }
 
 void TestResultWindows::failureStopsAfterThirdRun()
 {
-    QFETCH(bool, realTool);
     QFETCH(QString, serverName);
-    QFETCH(QStringList, toolLines);
-    if (realTool)
-        m_chooser->port = QString::number(freePort());
-    else
-        installFakeTool(m_dir->path(), toolLines, QStringLiteral("exit 1"));
-    if (!realTool && toolLines.isEmpty())
-        QVERIFY(QFile::setPermissions(IPerfDeployment::executablePath(m_dir->path()),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QFETCH(QString, toolLine);
+    QFETCH(int, startFailures);
+    QFETCH(QString, message);
+    message.replace(QStringLiteral("<tool>"), IPerfDeployment::executablePath(m_dir->path()));
+    m_runners.startFailures = startFailures;
     auto client = makeClient(serverName);
     pressStart(client.get());
-    QTRY_VERIFY_WITH_TIMEOUT(!client->Running(), 15000);
+    for (int run = 0; run < 3; ++run) {
+        QVERIFY(m_chooser->messages.isEmpty());
+        if (startFailures > 0)
+            client->session().tick(); // a start that failed ends no run: the timer's tick
+        else
+            finishRun({toolLine});
+    }
+    QVERIFY(!client->Running());
+    QCOMPARE(runner()->starts, 3);
     QCOMPARE(m_chooser->messages.size(), 1);
     QCOMPARE(m_chooser->messages[0].caption, QStringLiteral("ERROR"));
-    if (!realTool && toolLines.isEmpty())
-        QVERIFY(m_chooser->messages[0].text.startsWith(QStringLiteral("error: cannot start")));
-    else
-        QCOMPARE(m_chooser->messages[0].text, QStringLiteral("The connection to ") + serverName +
-                                                  QStringLiteral(" has failed."));
+    QCOMPARE(m_chooser->messages[0].text, message);
     QCOMPARE(m_chooser->messages[0].icon, MessageIcon::Error);
     QCOMPARE(client->FailureCount(), 0);
     auto *start = child<ImageButton>(client.get(), "Start_Image");
@@ -289,9 +311,19 @@ void TestResultWindows::failureStopsAfterThirdRun()
     QCOMPARE(start->toolTip(), QStringLiteral("Start the connection to the server..."));
     QCOMPARE(shown(child<QLabel>(client.get(), "Graph_Image")),
              bitmapImage(ResourceId::InstructionsEnglish));
-    QTest::qWait(300);
-    QCOMPARE(toolProcesses(m_dir->path()), 0);
     QCOMPARE(client->rowCount(), 0);
+}
+
+void TestResultWindows::failureStopsWhenNothingListens()
+{
+    m_chooser->port = QString::number(freePort());
+    auto client = makeClient(QStringLiteral("127.0.0.1"), true);
+    pressStart(client.get());
+    QTRY_VERIFY_WITH_TIMEOUT(!client->Running(), 15000);
+    QCOMPARE(m_chooser->messages.size(), 1);
+    QCOMPARE(m_chooser->messages[0].text,
+             QStringLiteral("The connection to 127.0.0.1 has failed."));
+    QCOMPARE(toolProcesses(m_dir->path()), 0);
 }
 
 void TestResultWindows::emptyServerNameStartsNothing()
@@ -305,27 +337,27 @@ void TestResultWindows::emptyServerNameStartsNothing()
     QCOMPARE(m_chooser->messages[0].icon, MessageIcon::Information);
     QVERIFY(!client->Running());
     QCOMPARE(client->BufferText(), QStringLiteral("2 KB"));
-    QTest::qWait(200);
-    QCOMPARE(toolProcesses(m_dir->path()), 0);
+    QVERIFY(m_runners.made.isEmpty());
 }
 
 void TestResultWindows::newServerNameResetsButLetterCaseDoesNot()
 {
-    installFakeTool(m_dir->path(), {kReport90});
     auto client = makeClient(QStringLiteral("Alpha"));
     pressStart(client.get());
-    QTRY_VERIFY(client->rowCount() >= 2);
+    finishRun({kReport90});
+    finishRun({kReport90});
+    QCOMPARE(client->rowCount(), 2);
     pressStart(client.get());
-    QTRY_COMPARE(toolProcesses(m_dir->path()), 0);
+    finishRun({});
 
     auto *edit = child<QLineEdit>(client.get(), "Server_Edit");
     edit->setText(QStringLiteral("ALPHA"));
-    const int rows = client->rowCount();
     pressStart(client.get());
     QCOMPARE(client->ServerName(), QStringLiteral("Alpha"));
-    QVERIFY(client->rowCount() >= rows);
+    QVERIFY(runner()->startedCommands.last().arguments.contains(QStringLiteral("Alpha")));
+    QCOMPARE(client->rowCount(), 2);
     pressStart(client.get());
-    QTRY_COMPARE(toolProcesses(m_dir->path()), 0);
+    finishRun({});
 
     edit->setText(QStringLiteral("Beta"));
     pressStart(client.get());
@@ -333,16 +365,19 @@ void TestResultWindows::newServerNameResetsButLetterCaseDoesNot()
     QCOMPARE(client->rowCount(), 0);
     QCOMPARE(client->reportStep().statistics().MaxSpeed(), 0);
     QCOMPARE(client->series().Values().Count(), 0);
+    finishRun({kReport20});
+    QCOMPARE(client->rowCount(), 1);
+    QCOMPARE(client->reportStep().statistics().AverageSpeed(), 20);
     client->close();
 }
 
 void TestResultWindows::soundFollowsToggle()
 {
-    installFakeTool(m_dir->path(), {kReport90}, QStringLiteral("sleep 0.3"));
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
-    QTRY_VERIFY(client->rowCount() >= 2);
-    QCOMPARE(m_plays, client->rowCount());
+    finishRun({kReport90});
+    finishRun({QStringLiteral("no report")});
+    QCOMPARE(m_plays, 1);
 
     auto *speaker = child<ImageButton>(client.get(), "Speaker_Image");
     QCursor::setPos(speaker->mapToGlobal(QPoint(10, 10)));
@@ -351,24 +386,18 @@ void TestResultWindows::soundFollowsToggle()
     QVERIFY(!client->SoundOn());
     QCOMPARE(speaker->shownId(), int(ResourceId::SpeakerOffNormal));
     QCOMPARE(speaker->toolTip(), QStringLiteral("Sound off..."));
-    const int plays = m_plays;
-    const int rows = client->rowCount();
-    QTRY_VERIFY(client->rowCount() >= rows + 2);
-    QCOMPARE(m_plays, plays);
+    finishRun({kReport90});
+    QCOMPARE(client->rowCount(), 2);
+    QCOMPARE(m_plays, 1);
     client->close();
 }
 
 void TestResultWindows::chartShowsPreviousLineColourAndTexts()
 {
-    // One report line per run: 90 Mbit/s, then 20 Mbit/s.
-    const QString counter = m_dir->filePath(QStringLiteral("runs"));
-    installFakeTool(
-        m_dir->path(), {},
-        QStringLiteral("if [ -e '%1' ]; then echo '%2'; sleep 5; else touch '%1'; echo '%3'; fi")
-            .arg(counter, kReport20, kReport90));
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
-    QTRY_COMPARE(client->rowCount(), 1);
+    finishRun({kReport90});
+    QCOMPARE(client->rowCount(), 1);
     // The first sample is drawn with the settings of creation: no corner texts.
     const QImage first = client->chart().Picture();
     const QRect topRight(330, 1, 69, 14);
@@ -383,7 +412,8 @@ void TestResultWindows::chartShowsPreviousLineColourAndTexts()
     QVERIFY(!hasColour(first, topRight, grade90));
     QCOMPARE(client->chart().TopRightText(), QStringLiteral("90 Mbit/s"));
 
-    QTRY_COMPARE(client->rowCount(), 2);
+    finishRun({kReport20});
+    QCOMPARE(client->rowCount(), 2);
     // The second draw shows the first line's speed, in the first line's colour.
     const QImage second = client->chart().Picture();
     QVERIFY(hasColour(second, topRight, grade90));
@@ -394,37 +424,104 @@ void TestResultWindows::chartShowsPreviousLineColourAndTexts()
 
 void TestResultWindows::serverShowsEveryLineOfOneTick()
 {
-    installFakeTool(m_dir->path(), {kReport90, kReport20}, QStringLiteral("sleep 30"));
-    TTorvane_Server_Form server(*m_chooser, processRunners());
+    TTorvane_Server_Form server(*m_chooser, m_runners.factory());
     server.show();
-    QTRY_COMPARE(server.rowCount(), 2);
+    server.session().tick();
+    runner()->print({kReport90, kReport20});
+    server.session().tick();
+    QCOMPARE(server.rowCount(), 2);
     auto *rows = qobject_cast<ResultListModel *>(child<QTableView>(&server, "ListView")->model());
     QCOMPARE(rows->rowTexts(0).value(1), QStringLiteral("20 Mbit/s"));
     QCOMPARE(rows->rowTexts(1).value(1), QStringLiteral("90 Mbit/s"));
+    QCOMPARE(shown(child<QLabel>(&server, "Graph_Image")), server.chart().Picture());
+    QVERIFY(m_chooser->messages.isEmpty());
     server.close();
 }
 
 void TestResultWindows::serverClosedBeforeFirstTickStartsNothing()
 {
-    TTorvane_Server_Form server(*m_chooser, processRunners());
+    TTorvane_Server_Form server(*m_chooser, m_runners.factory());
     server.show();
     server.close();
-    QTest::qWait(300);
+    server.session().tick();
     QVERIFY(!server.ToolStarted());
+    QVERIFY(m_runners.made.isEmpty());
+}
+
+void TestResultWindows::serverToolFailureShowsReasonOnce_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("startFailures");
+    QTest::addColumn<QString>("reason");
+    const QString bind = QStringLiteral("listener bind failed: Address already in use");
+    QTest::newRow("port taken") << QStringList{bind} << 0 << bind;
+    QTest::newRow("ended without a word")
+        << QStringList{} << 0 << QStringLiteral("The measuring tool has ended without a message.");
+    QTest::newRow("tool cannot start")
+        << QStringList{} << 1
+        << QStringLiteral("error: cannot start \"<tool>\": execvp: Permission denied");
+}
+
+void TestResultWindows::serverToolFailureShowsReasonOnce()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, startFailures);
+    QFETCH(QString, reason);
+    reason.replace(QStringLiteral("<tool>"), IPerfDeployment::executablePath(m_dir->path()));
+    m_chooser->port = QStringLiteral("6001");
+    m_runners.startFailures = startFailures;
+    TTorvane_Server_Form server(*m_chooser, m_runners.factory());
+    server.show();
+    server.session().tick();
+    if (runner()->isRunning())
+        runner()->finishRun(lines);
+    QCoreApplication::sendPostedEvents();
+    server.session().tick();
+    server.session().tick();
+    QCOMPARE(m_chooser->messages.size(), 1);
+    QCOMPARE(m_chooser->messages[0].caption, QStringLiteral("ERROR"));
+    QCOMPARE(m_chooser->messages[0].text,
+             QStringLiteral("The server cannot listen on port 6001:\r\n") + reason);
+    QCOMPARE(m_chooser->messages[0].icon, MessageIcon::Error);
+    QVERIFY(server.isVisible());
+    QCOMPARE(shown(child<QLabel>(&server, "Graph_Image")),
+             bitmapImage(ResourceId::InstructionsEnglish));
+    QCOMPARE(runner()->starts, 1);
+    server.close();
+}
+
+void TestResultWindows::serverOnTakenPortShowsReason()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    m_chooser->port = QString::number(taken.serverPort());
+    TTorvane_Server_Form server(*m_chooser, processRunners());
+    server.show();
+    QTRY_COMPARE(m_chooser->messages.size(), 1);
+    QCOMPARE(m_chooser->messages[0].text,
+             QStringLiteral("The server cannot listen on port %1:\r\n"
+                            "listener bind failed: Address already in use")
+                 .arg(m_chooser->port));
+    QVERIFY(server.isVisible());
+    QCOMPARE(shown(child<QLabel>(&server, "Graph_Image")),
+             bitmapImage(ResourceId::InstructionsEnglish));
+    server.close();
+    QCOMPARE(m_chooser->messages.size(), 1);
     QCOMPARE(toolProcesses(m_dir->path()), 0);
 }
 
 void TestResultWindows::deploysToolAgainWhenItVanished()
 {
-    m_chooser->port = QString::number(freePort());
-    installFakeTool(m_dir->path(), {kReport90});
     auto client = makeClient(QStringLiteral("127.0.0.1"));
     pressStart(client.get());
-    QTRY_VERIFY(client->rowCount() >= 1);
+    // Checked right before every start.
+    QCOMPARE(m_chooser->deployCalls, 1);
     IPerfDeployment::cleanUp(m_dir->path());
-    // The real tool comes back and fails against a port where nothing listens, but it runs.
-    QTRY_VERIFY(m_chooser->deployCalls >= 1);
-    QTRY_VERIFY(QFileInfo::exists(IPerfDeployment::licensePath(m_dir->path())));
+    finishRun({kReport90});
+    QCOMPARE(m_chooser->deployCalls, 2);
+    QVERIFY(IPerfDeployment::executableIsTrusted(m_dir->path()));
+    QVERIFY(QFileInfo::exists(IPerfDeployment::licensePath(m_dir->path())));
+    QCOMPARE(runner()->starts, 2);
     client->close();
 }
 

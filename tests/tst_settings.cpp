@@ -33,6 +33,14 @@ void TestSettings::checkedSettings_data()
                                                << "05020";
     QTest::newRow("pasted port with letters resets") << true << "50x0"
                                                      << "5020";
+    QTest::newRow("pasted port with a sign resets") << true << "+1024"
+                                                    << "5020";
+    QTest::newRow("pasted port with a leading blank resets") << true << " 1024"
+                                                             << "5020";
+    QTest::newRow("pasted port with a trailing blank resets") << true << "1024 "
+                                                              << "5020";
+    QTest::newRow("pasted size with a sign resets") << false << "+5"
+                                                    << "2";
     QTest::newRow("huge pasted port resets") << true << "99999999999999999999"
                                              << "5020";
     QTest::newRow("size 0 resets") << false << "0"

@@ -19,17 +19,6 @@ private slots:
 
 namespace {
 
-QStringList visibleWindowsOf(qint64 pid)
-{
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(pid)});
-    search.waitForFinished(5000);
-    return QString::fromUtf8(search.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 bool mapsLibrary(qint64 pid, const QByteArray &name)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
@@ -60,9 +49,10 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
     QVERIFY(torvane.waitForStarted());
 
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT(!(windows = visibleWindowsOf(torvane.processId())).isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty(),
+                             15000);
     QTest::qWait(300);
-    windows = visibleWindowsOf(torvane.processId());
+    windows = Xdo::visibleWindowsOf(torvane.processId());
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windowName(windows[0]), QStringLiteral("ERROR"));
 
@@ -72,7 +62,7 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
                       QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("click"),
                       QStringLiteral("1")}));
     QVERIFY(Xdo::run({QStringLiteral("key"), QStringLiteral("Return")}));
-    // It may have ended already while the key was being delivered.
+    // It may have ended already while the key was delivered.
     QVERIFY(torvane.state() == QProcess::NotRunning || torvane.waitForFinished(10000));
     QCOMPARE(torvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(torvane.exitCode(), 0);
@@ -89,7 +79,8 @@ void TestStartup::soundLoadsWithTheClientWindow()
     QVERIFY(torvane.waitForStarted());
 
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT(!(windows = visibleWindowsOf(torvane.processId())).isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty(),
+                             15000);
     // The chooser does not need the multimedia libraries: they stay out of start-up.
     QVERIFY(!mapsLibrary(torvane.processId(), "libQt6Multimedia"));
 

@@ -19,6 +19,18 @@ inline bool run(const QStringList &arguments)
     return ok;
 }
 
+/// The visible windows of process \a pid.
+inline QStringList visibleWindowsOf(qint64 pid)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(pid)});
+    search.waitForFinished(5000);
+    return QString::fromUtf8(search.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 inline bool moveTo(const QPoint &global)
 {
     return run(

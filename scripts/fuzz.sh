@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer target over the tool's output path with clang in build-fuzz/, replays
+# every input in tests/fuzz-regressions/, then fuzzes from the fixture's lines.
+#
+#   scripts/fuzz.sh               bounded run for the test command (well under a minute)
+#   scripts/fuzz.sh --long [SEC]  longer run (default 900 s); new crash inputs land in
+#                                 build-fuzz/crashes/: copy them to tests/fuzz-regressions/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=20000
+max_time=40
+if [ "${1:-}" = "--long" ]; then
+    runs=-1
+    max_time="${2:-900}"
+fi
+
+build=build-fuzz
+cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$build" -j2 >/dev/null
+target="$build/fuzz_reportpath"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Every input that ever failed, first.
+mapfile -t regressions < <(find tests/fuzz-regressions -type f ! -name README.md | sort)
+if [ ${#regressions[@]} -gt 0 ]; then
+    "$target" "${regressions[@]}" 2>&1 | tail -n 1
+fi
+
+# Seeds: each line of the recorded tool output, and the whole file.
+corpus="$build/corpus"
+mkdir -p "$corpus" "$build/crashes"
+fixture=tests/fixtures/iperf-2.1.8-loopback.txt
+cp "$fixture" "$corpus/whole-fixture"
+n=0
+while IFS= read -r line; do
+    n=$((n + 1))
+    printf '%s\n' "$line" >"$corpus/fixture-line-$n"
+done <"$fixture"
+
+"$target" -runs="$runs" -max_total_time="$max_time" -max_len=4096 \
+    -artifact_prefix="$build/crashes/" "$corpus" 2>&1 | tail -n 3

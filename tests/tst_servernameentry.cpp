@@ -1,0 +1,341 @@
+#include "browsedialog.h"
+#include "fakediscovery.h"
+#include "imagebutton.h"
+#include "fakerunner.h"
+#include "resultwindowfixture.h"
+#include "servernameedit.h"
+#include "torvaneclientform.h"
+#include "torvaneunit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ResultWindowFixture;
+
+namespace {
+
+/// Drop data as the window system hands it over: the raw URI list, letter case and all.
+class ExternalDropData : public QMimeData
+{
+public:
+    explicit ExternalDropData(QByteArray uriList) : m_uriList(std::move(uriList)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType) const override
+    {
+        return mimeType == QLatin1String("text/uri-list") ? QVariant(m_uriList) : QVariant();
+    }
+
+private:
+    QByteArray m_uriList;
+};
+
+} // namespace
+
+/*!
+ * The client window's server name edit: the proposed default, typing, pasting, dropping
+ * files and the computer browser, driven through the real window.
+ */
+class TestServerNameEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void defaultFromEnvironment_data();
+    void defaultFromEnvironment();
+    void firstStartWithDefaultDoesNotReset();
+    void typingStopsAtFiftyOutsideTextIsWhole();
+    void pastedLineBreakIsCut();
+    void droppedFilesFillEdit_data();
+    void droppedFilesFillEdit();
+    void browserListsServersFirstAndFollowsChanges();
+    void browserChoiceFillsEditCancelLeavesIt_data();
+    void browserChoiceFillsEditCancelLeavesIt();
+    void noNeighbourhoodMeansNoBrowser();
+    void editIsWholeBesideBrowsePanel();
+
+private:
+    std::unique_ptr<TTorvane_Client_Form> makeClient();
+    ServerNameEdit *edit(QWidget *client)
+    {
+        return client->findChild<ServerNameEdit *>(QStringLiteral("Server_Edit"));
+    }
+    /// Releases the Browse button inside its panel; \a inDialog runs in any dialog it opens.
+    void pressBrowse(TTorvane_Client_Form *client,
+                     const std::function<void(ComputerBrowser *)> &inDialog);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeChooser> m_chooser;
+    int m_plays = 0;
+    FakeRunners m_runners;
+};
+
+void TestServerNameEntry::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Torvane_Unit::TempDir = m_dir->path();
+    Torvane_Unit::LanguageOffset = Torvane_Unit::English;
+    Torvane_Unit::LocalComputerName = QStringLiteral("PC7");
+    m_chooser = std::make_unique<FakeChooser>(m_dir->path());
+    qunsetenv("DOROVAR_DBID_NODE");
+}
+
+void TestServerNameEntry::cleanup()
+{
+    qunsetenv("DOROVAR_DBID_NODE");
+    QTRY_COMPARE(toolProcesses(m_dir->path()), 0);
+}
+
+std::unique_ptr<TTorvane_Client_Form> TestServerNameEntry::makeClient()
+{
+    auto client = std::make_unique<TTorvane_Client_Form>(
+        *m_chooser, std::make_unique<CountingSound>(&m_plays), m_runners.factory());
+    client->show();
+    return client;
+}
+
+void TestServerNameEntry::pressBrowse(TTorvane_Client_Form *client,
+                                      const std::function<void(ComputerBrowser *)> &inDialog)
+{
+    // The dialog is modal: the test's part runs from the event loop it spins.
+    QTimer poll;
+    bool handled = false;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *browser = qobject_cast<ComputerBrowser *>(QApplication::activeModalWidget());
+        if (!browser || handled)
+            return;
+        handled = true;
+        inDialog(browser);
+        if (browser->isVisible())
+            browser->reject();
+    });
+    poll.start(20);
+    auto *browse = client->findChild<ImageButton *>(QStringLiteral("Browse_Image"));
+    QCursor::setPos(browse->mapToGlobal(QPoint(10, 10)));
+    QTest::mousePress(browse, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(browse, Qt::LeftButton, {}, QPoint(10, 10));
+}
+
+void TestServerNameEntry::defaultFromEnvironment_data()
+{
+    QTest::addColumn<QVariant>("node");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("variable unset") << QVariant() << "";
+    QTest::newRow("this computer in another case") << QVariant("pc7") << "";
+    QTest::newRow("another computer") << QVariant("srv1") << "srv1";
+    QTest::newRow("another computer, longer than 50")
+        << QVariant(QString(64, QLatin1Char('x'))) << QString(64, QLatin1Char('x'));
+    QTest::newRow("a line break and more") << QVariant("srv1\r\n-s") << "srv1";
+}
+
+void TestServerNameEntry::defaultFromEnvironment()
+{
+    QFETCH(QVariant, node);
+    QFETCH(QString, shown);
+    if (node.isValid())
+        qputenv("DOROVAR_DBID_NODE", node.toString().toUtf8());
+    auto client = makeClient();
+    QCOMPARE(edit(client.get())->text(), shown);
+    QCOMPARE(client->ServerName(), shown);
+}
+
+void TestServerNameEntry::firstStartWithDefaultDoesNotReset()
+{
+    qputenv("DOROVAR_DBID_NODE", "srv1");
+    auto client = makeClient();
+    QCOMPARE(edit(client.get())->text(), QStringLiteral("srv1"));
+    client->ToggleClient();
+    QVERIFY(client->Running());
+    // A reset would have switched the chart's corner texts on.
+    QVERIFY(!client->chart().ShowTopLeftText());
+    QCOMPARE(client->ServerName(), QStringLiteral("srv1"));
+    client->ToggleClient();
+}
+
+void TestServerNameEntry::typingStopsAtFiftyOutsideTextIsWhole()
+{
+    auto client = makeClient();
+    ServerNameEdit *name = edit(client.get());
+    name->setFocus();
+    QTest::keyClicks(name, QString(60, QLatin1Char('a')));
+    QCOMPARE(name->text().size(), 50);
+
+    const QString outside(70, QLatin1Char('b'));
+    name->takeWhole(outside);
+    QCOMPARE(name->text(), outside);
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, QStringLiteral("c"));
+    QCOMPARE(name->text(), outside);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, QStringLiteral("cc"));
+    QCOMPARE(name->text().size(), 69);
+}
+
+void TestServerNameEntry::pastedLineBreakIsCut()
+{
+    auto client = makeClient();
+    ServerNameEdit *name = edit(client.get());
+    QApplication::clipboard()->setText(QStringLiteral("srv1\nfailed: planted"));
+    name->setFocus();
+    QTest::keySequence(name, QKeySequence::Paste);
+    QCOMPARE(name->text(), QStringLiteral("srv1"));
+    name->clear();
+    QApplication::clipboard()->setText(QStringLiteral("s\trv\x01"
+                                                      "2"));
+    QTest::keySequence(name, QKeySequence::Paste);
+    QCOMPARE(name->text(), QStringLiteral("srv2"));
+}
+
+void TestServerNameEntry::droppedFilesFillEdit_data()
+{
+    QTest::addColumn<QByteArray>("uriList");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("smb URL keeps the letter case")
+        << QByteArray("smb://SRV1/share/f\r\n") << "SRV1";
+    QTest::newRow("file on a cifs mount") << QByteArray("file:///mnt/cifs/f\r\n") << "SRV9";
+    QTest::newRow("local file") << QByteArray("file:///home/me/f\r\n") << "PC7";
+    QTest::newRow("three files, LF only")
+        << QByteArray("# from a file manager\nfile:///mnt/cifs/a\nsmb://SRV1/s/b\nfile:///c\n")
+        << "SRV9";
+    QTest::newRow("empty name changes nothing") << QByteArray("smb://SRV1\r\n") << "before";
+}
+
+void TestServerNameEntry::droppedFilesFillEdit()
+{
+    QFETCH(QByteArray, uriList);
+    QFETCH(QString, shown);
+    auto client = makeClient();
+    ServerNameEdit *name = edit(client.get());
+    name->setText(QStringLiteral("before"));
+    name->setMountInfoReader(
+        [] { return QStringLiteral("30 22 0:30 / /mnt/cifs rw - cifs //SRV9/share rw\n"); });
+
+    ExternalDropData data(uriList);
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(name->text(), shown);
+}
+
+void TestServerNameEntry::browserListsServersFirstAndFollowsChanges()
+{
+    FakeDiscovery discovery;
+    discovery.setComputers(sampleComputers());
+    ComputerBrowser browser(nullptr, QStringLiteral("Select the server..."), discovery);
+    QCOMPARE(browser.windowTitle(), QStringLiteral("Select the server..."));
+    auto *list = browser.findChild<QListWidget *>(QStringLiteral("Computers"));
+    auto texts = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->text();
+        return shown;
+    };
+    QCOMPARE(texts(), QStringList({"nas.local (Torvane server)", "Alpha.local", "zeta.local"}));
+    QVERIFY(!browser.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+
+    // The chosen computer stays chosen while others come and go.
+    list->setCurrentRow(2);
+    discovery.setComputers({{QStringLiteral("beta.local"), false, 0},
+                            {QStringLiteral("zeta.local"), false, 0},
+                            {QStringLiteral("pi.local"), true, 6000}});
+    QCOMPARE(texts(), QStringList({"pi.local (Torvane server)", "beta.local", "zeta.local"}));
+    QCOMPARE(browser.chosenName(), QStringLiteral("zeta.local"));
+    discovery.setComputers({});
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(browser.chosenName(), QString());
+
+    Torvane_Unit::LanguageOffset = Torvane_Unit::German;
+    discovery.setComputers(sampleComputers());
+    QCOMPARE(list->item(0)->text(), QStringLiteral("nas.local (Torvane-Server)"));
+    Torvane_Unit::LanguageOffset = Torvane_Unit::English;
+}
+
+void TestServerNameEntry::browserChoiceFillsEditCancelLeavesIt_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("OK on a computer") << true << "Alpha.local";
+    QTest::newRow("Cancel") << false << "before";
+}
+
+void TestServerNameEntry::browserChoiceFillsEditCancelLeavesIt()
+{
+    QFETCH(bool, confirm);
+    QFETCH(QString, shown);
+    auto client = makeClient();
+    ServerNameEdit *name = edit(client.get());
+    name->setText(QStringLiteral("before"));
+    name->setDiscoveryFactory(FakeDiscovery::feeding(sampleComputers()));
+    bool opened = false;
+    pressBrowse(client.get(), [&](ComputerBrowser *browser) {
+        opened = true;
+        QCOMPARE(browser->windowTitle(), QStringLiteral("Select the server..."));
+        QVERIFY(browser->isModal());
+        auto *list = browser->findChild<QListWidget *>(QStringLiteral("Computers"));
+        list->setCurrentRow(1);
+        auto *buttons = browser->findChild<QDialogButtonBox *>();
+        QTest::mouseClick(
+            buttons->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            Qt::LeftButton);
+    });
+    QVERIFY(opened);
+    QCOMPARE(name->text(), shown);
+    QCOMPARE(m_chooser->messages.size(), 0);
+}
+
+void TestServerNameEntry::noNeighbourhoodMeansNoBrowser()
+{
+    // Avahi's client finds its daemon through the system bus: make that unreachable.
+    const QByteArray bus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/torvane-test-bus");
+    auto client = makeClient();
+    ServerNameEdit *name = edit(client.get());
+    name->setText(QStringLiteral("before"));
+    bool opened = false;
+    pressBrowse(client.get(), [&](ComputerBrowser *) { opened = true; });
+    QTest::qWait(100);
+    QVERIFY(!opened);
+
+    name->setDiscoveryFactory(FakeDiscovery::feeding(sampleComputers(), false));
+    pressBrowse(client.get(), [&](ComputerBrowser *) { opened = true; });
+    QTest::qWait(100);
+    QVERIFY(!opened);
+    QCOMPARE(name->text(), QStringLiteral("before"));
+    QCOMPARE(m_chooser->messages.size(), 0);
+    if (bus.isNull())
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus);
+}
+
+void TestServerNameEntry::editIsWholeBesideBrowsePanel()
+{
+    auto client = makeClient();
+    ServerNameEdit *name = edit(client.get());
+    QCOMPARE(name->geometry(), QRect(127, 426, 265, 21));
+    QCOMPARE(client->findChild<QWidget *>(QStringLiteral("Browse_Panel"))->geometry(),
+             QRect(375, 408, 105, 60));
+    // The right end of the edit, where the panel lies beneath it.
+    for (const QPoint &at : {QPoint(390, 436), QPoint(376, 427), QPoint(380, 446)})
+        QCOMPARE(client->childAt(at), name);
+    QVERIFY(name->visibleRegion().contains(name->rect()));
+}
+
+QTEST_MAIN(TestServerNameEntry)
+#include "tst_servernameentry.moc"

@@ -1,0 +1,411 @@
+#include "clientsession.h"
+#include "failuretest.h"
+#include "fakerunner.h"
+#include "serversession.h"
+
+#include <QCoreApplication>
+#include <QtTest>
+
+namespace {
+
+// A real client report line (port 5020 in field 4) and a server one (port 5020 in field 2).
+QString clientReport(qint64 bitsPerSecond)
+{
+    return QStringLiteral("20260101120000,127.0.0.1,46778,127.0.0.1,5020,3,0.0-1.0,11796480,%1")
+        .arg(bitsPerSecond);
+}
+QString serverReport(int clientPort, qint64 bitsPerSecond)
+{
+    return QStringLiteral("20260101120000,127.0.0.1,5020,127.0.0.1,%1,3,0.0-1.0,11796480,%2")
+        .arg(clientPort)
+        .arg(bitsPerSecond);
+}
+
+const QString kRefused = QStringLiteral("tcp connect failed: Connection refused");
+
+// The work a run's end queues, without letting any timer fire.
+void runQueuedWork()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+/// What a session reported, in order.
+struct Reports
+{
+    explicit Reports(ToolSession &session)
+    {
+        QObject::connect(&session, &ToolSession::reported,
+                         [this](const ReportOutcome &outcome) { rows << outcome.row; });
+        QObject::connect(&session, &ToolSession::toolNotReady,
+                         [this](const QString &error) { notReady << error; });
+    }
+    QList<QStringList> rows;
+    QStringList notReady;
+};
+
+/// The failure stops a client session reported.
+struct ClientStops
+{
+    explicit ClientStops(ClientSession &session)
+    {
+        QObject::connect(&session, &ClientSession::failed,
+                         [this](ClientSession::StopReason reason, const QString &text) {
+                             reasons << reason;
+                             texts << text;
+                         });
+    }
+    QList<ClientSession::StopReason> reasons;
+    QStringList texts;
+};
+
+} // namespace
+
+using Runs = QList<QStringList>;
+
+class TestSessions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void reportsFailureOverItsTexts_data();
+    void reportsFailureOverItsTexts();
+    void clientFailureRuleRunByRun_data();
+    void clientFailureRuleRunByRun();
+    void clientToolThatCannotStartGivesItsReason();
+    void clientNextRunStartsAtRunEndWithoutTimer();
+    void clientStopOrCloseBeforeQueuedWorkStartsNothing_data();
+    void clientStopOrCloseBeforeQueuedWorkStartsNothing();
+    void clientStartDuringUnfinishedRunWaitsForIt();
+    void clientPreparesToolBeforeEveryRun();
+    void serverTakesEveryLineOfATickInOrder();
+    void serverKeepsNoSeenLine();
+    void serverReportsToolFailureOnce_data();
+    void serverReportsToolFailureOnce();
+    void serverStartsAtFirstTickWithPortOfThatMoment();
+
+private:
+    /// A client session measuring against "srv" with fake runners: its first run.
+    FakeRunner *startClient()
+    {
+        m_clientRunners = std::make_unique<FakeRunners>();
+        m_client = std::make_unique<ClientSession>(access(*m_clientRunners));
+        m_reports = std::make_unique<Reports>(*m_client);
+        if (!m_client->start(QStringLiteral("srv"), QStringLiteral("5020"), 2048))
+            return nullptr;
+        return m_clientRunners->last();
+    }
+    ToolAccess access(FakeRunners &runners)
+    {
+        return {QStringLiteral("/tools"), runners.factory(), [this] {
+                    ++m_preparations;
+                    return m_preparationError;
+                }};
+    }
+
+    int m_preparations = 0;
+    QString m_preparationError;
+    std::unique_ptr<FakeRunners> m_clientRunners;
+    std::unique_ptr<ClientSession> m_client;
+    std::unique_ptr<Reports> m_reports;
+};
+
+void TestSessions::init()
+{
+    m_preparations = 0;
+    m_preparationError.clear();
+}
+
+void TestSessions::cleanup()
+{
+    m_reports.reset();
+    m_client.reset();
+    m_clientRunners.reset();
+}
+
+void TestSessions::reportsFailureOverItsTexts_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("failure");
+    QTest::newRow("refused") << kRefused << true;
+    QTest::newRow("upper case") << "TCP CONNECT FAILED: x" << true;
+    QTest::newRow("error") << "error: cannot start \"/tmp/IPerf.exe\": No such file" << true;
+    QTest::newRow("bind") << "listener bind failed: Address already in use" << true;
+    QTest::newRow("unknown host") << "srv: Unknown host" << true;
+    QTest::newRow("lookup failure") << "srv: Host name lookup failure" << true;
+    QTest::newRow("no address") << "srv: No address associated with name" << true;
+    QTest::newRow("server error") << "srv: Unknown server error" << true;
+    QTest::newRow("resolver error") << "srv: Unknown resolver error" << true;
+    QTest::newRow("report line") << clientReport(94371840) << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("failed without colon") << "the run failed" << false;
+    QTest::newRow("warning") << "WARNING: window size set to 4096" << false;
+}
+
+void TestSessions::reportsFailureOverItsTexts()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, failure);
+    QCOMPARE(reportsFailure(line), failure);
+}
+
+void TestSessions::clientFailureRuleRunByRun_data()
+{
+    QTest::addColumn<Runs>("runs");
+    QTest::addColumn<bool>("stopsAtLastRun");
+    QTest::addColumn<int>("rows");
+
+    const QStringList failing{kRefused};
+    const QStringList good{clientReport(94371840)};
+    QTest::newRow("three failing runs stop") << Runs{failing, failing, failing} << true << 0;
+    QTest::newRow("good rows do not reset the count")
+        << Runs{failing, failing, good, good, failing} << true << 2;
+    QTest::newRow("first line failed, newest another text counts")
+        << Runs{{kRefused, "some other text"}, {kRefused, "x"}, {kRefused, "y"}} << true << 0;
+    QTest::newRow("first line error, newest a report gives rows")
+        << Runs{{"error: odd", clientReport(1048576)},
+                {"error: odd", clientReport(1048576)},
+                {"error: odd", clientReport(1048576)},
+                {"error: odd", clientReport(1048576)}}
+        << false << 4;
+    QTest::newRow("other texts count nothing")
+        << Runs{{"hello"}, {"hello"}, {"hello"}, {"hello"}} << false << 0;
+    QTest::newRow("dropped report counts nothing")
+        << Runs{{clientReport(0)}, {clientReport(0)}, {clientReport(0)}, {clientReport(0)}} << false
+        << 0;
+    QTest::newRow("silent runs count nothing") << Runs{{}, {}, {}, {}} << false << 0;
+}
+
+void TestSessions::clientFailureRuleRunByRun()
+{
+    QFETCH(Runs, runs);
+    QFETCH(bool, stopsAtLastRun);
+    QFETCH(int, rows);
+    FakeRunner *runner = startClient();
+    ClientSession &session = *m_client;
+    ClientStops stops(session);
+    for (int run = 0; run < runs.size(); ++run) {
+        QCOMPARE(runner->starts, run + 1);
+        QVERIFY(stops.reasons.isEmpty());
+        runner->finishRun(runs[run]);
+        runQueuedWork();
+    }
+    QCOMPARE(m_reports->rows.size(), rows);
+    if (stopsAtLastRun) {
+        QCOMPARE(stops.reasons, {ClientSession::StopReason::ConnectionFailed});
+        QCOMPARE(stops.texts, {kRefused});
+        QVERIFY(!session.running());
+        QCOMPARE(session.failureCount(), 0);
+        // Nothing more: neither the timer's ticks nor a run's end start another run.
+        session.tick();
+        session.tick();
+        runQueuedWork();
+        QCOMPARE(runner->starts, runs.size());
+    } else {
+        QVERIFY(stops.reasons.isEmpty());
+        QVERIFY(session.running());
+        QCOMPARE(runner->starts, runs.size() + 1);
+    }
+    QCOMPARE(runner->overlappingStarts, 0);
+    QCOMPARE(m_clientRunners->made.size(), 1);
+}
+
+void TestSessions::clientToolThatCannotStartGivesItsReason()
+{
+    FakeRunners runners;
+    runners.startFailures = 100;
+    ClientSession session(access(runners));
+    ClientStops stops(session);
+    QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
+    // A start that fails ends no run: the timer's ticks find it.
+    for (int tick = 0; tick < 5; ++tick)
+        session.tick();
+    QCOMPARE(runners.last()->starts, 3);
+    QCOMPARE(stops.reasons, {ClientSession::StopReason::ToolCannotStart});
+    QVERIFY(stops.texts.value(0).startsWith(QStringLiteral("error: cannot start \"/tools/")));
+}
+
+void TestSessions::clientNextRunStartsAtRunEndWithoutTimer()
+{
+    FakeRunner *runner = startClient();
+    ClientSession &session = *m_client;
+    for (int run = 1; run <= 3; ++run) {
+        runner->finishRun({clientReport(94371840)});
+        QCOMPARE(runner->starts, run); // nothing before the queued work runs
+        runQueuedWork();
+        QCOMPARE(runner->starts, run + 1);
+        QCOMPARE(m_reports->rows.size(), run);
+        QVERIFY(session.toolOutput().isEmpty());
+    }
+    QCOMPARE(runner->startedCommands.last().CommandLine(),
+             runner->startedCommands.first().CommandLine());
+}
+
+void TestSessions::clientStopOrCloseBeforeQueuedWorkStartsNothing_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("stop") << false;
+    QTest::newRow("close") << true;
+}
+
+void TestSessions::clientStopOrCloseBeforeQueuedWorkStartsNothing()
+{
+    QFETCH(bool, close);
+    QPointer<FakeRunner> runner = startClient();
+    ClientSession &session = *m_client;
+    runner->finishRun({clientReport(94371840)});
+    if (close)
+        session.close();
+    else
+        session.stop();
+    runQueuedWork();
+    session.tick();
+    QVERIFY(m_reports->rows.isEmpty());
+    if (close)
+        QVERIFY(runner.isNull()); // released
+    else
+        QCOMPARE(runner->starts, 1);
+}
+
+void TestSessions::clientStartDuringUnfinishedRunWaitsForIt()
+{
+    FakeRunner *runner = startClient();
+    ClientSession &session = *m_client;
+    session.stop();
+    QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
+    QCOMPARE(runner->starts, 1);
+    session.tick();
+    QCOMPARE(runner->starts, 1);
+    runner->finishRun({clientReport(94371840)});
+    runQueuedWork();
+    QCOMPARE(runner->starts, 2);
+    QCOMPARE(runner->overlappingStarts, 0);
+    QCOMPARE(m_reports->rows.size(), 1);
+}
+
+void TestSessions::clientPreparesToolBeforeEveryRun()
+{
+    FakeRunner *runner = startClient();
+    ClientSession &session = *m_client;
+    runner->finishRun();
+    runQueuedWork();
+    QCOMPARE(m_preparations, 2);
+
+    m_preparationError = QStringLiteral("No space left on device");
+    runner->finishRun();
+    runQueuedWork();
+    QCOMPARE(m_reports->notReady, {m_preparationError});
+    QVERIFY(!session.running());
+    QCOMPARE(runner->starts, 2);
+    QVERIFY(!session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
+    QVERIFY(!session.running());
+    QCOMPARE(runner->starts, 2);
+}
+
+void TestSessions::serverTakesEveryLineOfATickInOrder()
+{
+    FakeRunners runners;
+    ServerSession session(access(runners), [] { return QStringLiteral("5020"); });
+    Reports reports(session);
+    session.tick();
+    FakeRunner *runner = runners.last();
+    // Two clients report in the same tick, between them a client that broke off.
+    runner->print({serverReport(40001, 94371840), QStringLiteral("recv failed: Connection reset"),
+                   serverReport(40002, 20971520)});
+    session.tick();
+    QCOMPARE(reports.rows.size(), 2);
+    QCOMPARE(reports.rows[0].value(1), QStringLiteral("90 Mbit/s"));
+    QCOMPARE(reports.rows[1].value(1), QStringLiteral("20 Mbit/s"));
+    QCOMPARE(session.rowCount(), 2);
+    QCOMPARE(session.reportStep().statistics().AverageSpeed(), 55);
+}
+
+void TestSessions::serverKeepsNoSeenLine()
+{
+    FakeRunners runners;
+    ServerSession session(access(runners), [] { return QStringLiteral("5020"); });
+    int reported = 0;
+    connect(&session, &ToolSession::reported, this, [&reported] { ++reported; });
+    session.tick();
+    FakeRunner *runner = runners.last();
+    const QString line = serverReport(40001, 94371840);
+    for (int batch = 0; batch < 100; ++batch) {
+        runner->print(QStringList(1000, line));
+        session.tick();
+        QVERIFY(session.toolOutput().isEmpty());
+    }
+    QCOMPARE(reported, 100000);
+}
+
+void TestSessions::serverReportsToolFailureOnce_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("toolEnds");
+    QTest::addColumn<int>("startFailures");
+    QTest::addColumn<QString>("toolText");
+    const QString bind = QStringLiteral("listener bind failed: Address already in use");
+    QTest::newRow("bind failed, still running") << QStringList{bind} << false << 0 << bind;
+    QTest::newRow("bind failed, then ended") << QStringList{bind} << true << 0 << bind;
+    QTest::newRow("ended without a word") << QStringList{} << true << 0 << QString();
+    QTest::newRow("ended after reports")
+        << QStringList{serverReport(40001, 94371840)} << true << 0 << QString();
+    QTest::newRow("cannot start")
+        << QStringList{} << false << 1
+        << QStringLiteral("error: cannot start \"/tools/IPerf.exe\": execvp: Permission denied");
+}
+
+void TestSessions::serverReportsToolFailureOnce()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, toolEnds);
+    QFETCH(int, startFailures);
+    QFETCH(QString, toolText);
+    FakeRunners runners;
+    runners.startFailures = startFailures;
+    ServerSession session(access(runners), [] { return QStringLiteral("5020"); });
+    QStringList failures;
+    connect(&session, &ServerSession::toolFailed, this,
+            [&failures](const QString &text) { failures << text; });
+    session.tick();
+    FakeRunner *runner = runners.last();
+    if (toolEnds)
+        runner->finishRun(lines);
+    else
+        runner->print(lines);
+    runQueuedWork();
+    session.tick();
+    QCOMPARE(failures, {toolText});
+    session.tick();
+    if (runner->isRunning())
+        runner->finishRun();
+    runQueuedWork();
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(runner->starts, 1);
+}
+
+void TestSessions::serverStartsAtFirstTickWithPortOfThatMoment()
+{
+    FakeRunners runners;
+    QString port = QStringLiteral("5020");
+    ServerSession session(access(runners), [&port] { return port; });
+    QVERIFY(!session.toolStarted());
+    QVERIFY(runners.made.isEmpty());
+    port = QStringLiteral("6000");
+    session.tick();
+    QVERIFY(session.toolStarted());
+    QCOMPARE(session.listeningPort(), QStringLiteral("6000"));
+    QPointer<FakeRunner> runner = runners.last();
+    QVERIFY(runner->startedCommands.value(0).arguments.contains(QStringLiteral("6000")));
+    // A client's broken-off run is no failure: the tool goes on listening.
+    runner->print({QStringLiteral("recv failed: Connection reset by peer")});
+    session.tick();
+    session.tick();
+    QCOMPARE(runner->starts, 1);
+    QVERIFY(runner->isRunning());
+    session.close();
+    QVERIFY(runner.isNull());
+}
+
+QTEST_GUILESS_MAIN(TestSessions)
+#include "tst_sessions.moc"
