@@ -25,6 +25,20 @@ bool mapsLibrary(qint64 pid, const QByteArray &name)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
+// Starts the real program with its temp folder at \a tempDir; \a windows gets its first ones.
+void startTorvane(QProcess &torvane, const QString &tempDir, QStringList &windows)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tempDir);
+    environment.insert(QStringLiteral("LANG"),
+                       QStringLiteral("de_DE.UTF-8")); // same text in both languages
+    torvane.setProcessEnvironment(environment);
+    torvane.start(QStringLiteral(TORVANE_BINARY));
+    QVERIFY(torvane.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty(),
+                             15000);
+}
+
 QString windowName(const QString &window)
 {
     QProcess name;
@@ -40,17 +54,10 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
     const QString missing =
         QStringLiteral("/nonexistent/torvane-%1").arg(QCoreApplication::applicationPid());
     QProcess torvane;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), missing);
-    environment.insert(QStringLiteral("LANG"),
-                       QStringLiteral("de_DE.UTF-8")); // same text in both languages
-    torvane.setProcessEnvironment(environment);
-    torvane.start(QStringLiteral(TORVANE_BINARY));
-    QVERIFY(torvane.waitForStarted());
-
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT(!(windows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty(),
-                             15000);
+    startTorvane(torvane, missing, windows);
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(300);
     windows = Xdo::visibleWindowsOf(torvane.processId());
     QCOMPARE(windows.size(), 1);
@@ -72,15 +79,10 @@ void TestStartup::soundLoadsWithTheClientWindow()
 {
     QTemporaryDir tempDir;
     QProcess torvane;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), tempDir.path());
-    torvane.setProcessEnvironment(environment);
-    torvane.start(QStringLiteral(TORVANE_BINARY));
-    QVERIFY(torvane.waitForStarted());
-
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT(!(windows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty(),
-                             15000);
+    startTorvane(torvane, tempDir.path(), windows);
+    if (QTest::currentTestFailed())
+        return;
     // The chooser does not need the multimedia libraries: they stay out of start-up.
     QVERIFY(!mapsLibrary(torvane.processId(), "libQt6Multimedia"));
 
