@@ -1,19 +1,36 @@
 #include "resultsound.h"
 
 #include "resourceids.h"
+#include "resultsoundmodule.h"
 #include "torvaneresources.h"
 
-#include <QSoundEffect>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
-ResultSoundEffect::ResultSoundEffect() : m_effect(std::make_unique<QSoundEffect>())
+namespace {
+
+class SilentSound : public ResultSound
 {
-    m_effect->setSource(TorvaneResources::rawDataUrl(ResourceId::ResultSound));
-}
+public:
+    void play() override {}
+};
 
-ResultSoundEffect::~ResultSoundEffect() = default;
+} // namespace
 
-void ResultSoundEffect::play()
+std::unique_ptr<ResultSound> loadResultSound()
 {
-    m_effect->stop();
-    m_effect->play();
+    // Beside the program in the build tree, in lib/torvane under the prefix once installed.
+    // The library stays loaded once loaded: QLibrary does not unload it when it goes.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    QLibrary module(programDir.filePath(QStringLiteral(TORVANE_SOUND_MODULE)));
+    if (!module.load())
+        module.setFileName(programDir.filePath(QStringLiteral("../" TORVANE_SOUND_MODULE_DIR
+                                                              "/" TORVANE_SOUND_MODULE)));
+    const auto create =
+        reinterpret_cast<ResultSoundModule::Create>(module.resolve(ResultSoundModule::kCreate));
+    if (!create)
+        return std::make_unique<SilentSound>();
+    return std::unique_ptr<ResultSound>(
+        create(TorvaneResources::rawDataUrl(ResourceId::ResultSound)));
 }

@@ -6,7 +6,7 @@
 
 /*!
  * Runs the real program: with the temp folder pointing nowhere it must show one error box
- * and end with exit code 0.
+ * and end with exit code 0; the sound's libraries load only with a client window.
  */
 class TestStartup : public QObject
 {
@@ -14,9 +14,30 @@ class TestStartup : public QObject
 
 private slots:
     void missingTempFolderShowsOneBoxAndEnds();
+    void soundLoadsWithTheClientWindow();
 };
 
 namespace {
+
+bool mapsLibrary(qint64 pid, const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// Starts the real program with its temp folder at \a tempDir; \a windows gets its first ones.
+void startTorvane(QProcess &torvane, const QString &tempDir, QStringList &windows)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tempDir);
+    environment.insert(QStringLiteral("LANG"),
+                       QStringLiteral("de_DE.UTF-8")); // same text in both languages
+    torvane.setProcessEnvironment(environment);
+    torvane.start(QStringLiteral(TORVANE_BINARY));
+    QVERIFY(torvane.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty(),
+                             15000);
+}
 
 QString windowName(const QString &window)
 {
@@ -33,17 +54,10 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
     const QString missing =
         QStringLiteral("/nonexistent/torvane-%1").arg(QCoreApplication::applicationPid());
     QProcess torvane;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), missing);
-    environment.insert(QStringLiteral("LANG"),
-                       QStringLiteral("de_DE.UTF-8")); // same text in both languages
-    torvane.setProcessEnvironment(environment);
-    torvane.start(QStringLiteral(TORVANE_BINARY));
-    QVERIFY(torvane.waitForStarted());
-
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT(!(windows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty(),
-                             15000);
+    startTorvane(torvane, missing, windows);
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(300);
     windows = Xdo::visibleWindowsOf(torvane.processId());
     QCOMPARE(windows.size(), 1);
@@ -59,6 +73,27 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
     QVERIFY(torvane.state() == QProcess::NotRunning || torvane.waitForFinished(10000));
     QCOMPARE(torvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(torvane.exitCode(), 0);
+}
+
+void TestStartup::soundLoadsWithTheClientWindow()
+{
+    QTemporaryDir tempDir;
+    QProcess torvane;
+    QStringList windows;
+    startTorvane(torvane, tempDir.path(), windows);
+    if (QTest::currentTestFailed())
+        return;
+    // The chooser does not need the multimedia libraries: they stay out of start-up.
+    QVERIFY(!mapsLibrary(torvane.processId(), "libQt6Multimedia"));
+
+    // Client mode: the button's panel lies at 34, 80 in the chooser.
+    QVERIFY(Xdo::run({QStringLiteral("mousemove"), QStringLiteral("--window"), windows[0],
+                      QStringLiteral("160"), QStringLiteral("95"), QStringLiteral("click"),
+                      QStringLiteral("1")}));
+    QTRY_VERIFY_WITH_TIMEOUT(mapsLibrary(torvane.processId(), "libtorvane_sound"), 15000);
+    QVERIFY(mapsLibrary(torvane.processId(), "libQt6Multimedia"));
+    torvane.kill();
+    QVERIFY(torvane.waitForFinished(10000));
 }
 
 QTEST_MAIN(TestStartup)
