@@ -1,5 +1,6 @@
 #include "resultwindowfixture.h"
 #include "resultwindows.h"
+#include "screenshot.h"
 #include "torvaneclientform.h"
 #include "torvaneserverform.h"
 #include "torvaneunit.h"
@@ -21,22 +22,6 @@ class TestResultScreenshots : public QObject
 private slots:
     void measuringWindows();
 };
-
-namespace {
-
-QString save(QWidget *window, const QString &name)
-{
-    const QRect frame = window->frameGeometry();
-    const QPixmap shot =
-        window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    const QString path = QStringLiteral(SCREENSHOT_DIR "/") + name;
-    shot.save(path);
-    qInfo("screenshot: %s", qPrintable(path));
-    return path;
-}
-
-} // namespace
 
 void TestResultScreenshots::measuringWindows()
 {
@@ -67,8 +52,8 @@ void TestResultScreenshots::measuringWindows()
         QVERIFY(!window->mask().contains(QPoint(509, 515)));
         QVERIFY(window->mask().contains(QPoint(255, 60)));
     }
-    save(&server, QStringLiteral("server-measuring.png"));
-    save(&client, QStringLiteral("client-measuring.png"));
+    Screenshot::save(&server, QStringLiteral("server-measuring.png"));
+    Screenshot::save(&client, QStringLiteral("client-measuring.png"));
     client.close();
     server.close();
     QTRY_COMPARE(toolProcesses(dir.path()), 0);

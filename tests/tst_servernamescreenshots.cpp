@@ -2,6 +2,7 @@
 #include "fakediscovery.h"
 #include "resultwindowfixture.h"
 #include "resultwindows.h"
+#include "screenshot.h"
 #include "servernameedit.h"
 #include "torvaneclientform.h"
 #include "torvaneunit.h"
@@ -21,21 +22,6 @@ private slots:
     void longNameIsWholeInClientWindow();
     void browserWithEntries();
 };
-
-namespace {
-
-QPixmap save(QWidget *window, const QString &name)
-{
-    const QRect frame = window->frameGeometry();
-    const QPixmap shot =
-        window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    shot.save(QStringLiteral(SCREENSHOT_DIR "/") + name);
-    qInfo("screenshot: %s/%s", SCREENSHOT_DIR, qPrintable(name));
-    return shot;
-}
-
-} // namespace
 
 void TestServerNameScreenshots::longNameIsWholeInClientWindow()
 {
@@ -59,7 +45,7 @@ void TestServerNameScreenshots::longNameIsWholeInClientWindow()
 
     // The edit's right border is drawn over the panel: its column differs from the panel's
     // plain black at the edit's right end.
-    const QImage shot = save(&client, QStringLiteral("client-long-server-name.png")).toImage();
+    const QImage shot = Screenshot::save(&client, QStringLiteral("client-long-server-name.png"));
     const QRect editBox = edit->geometry();
     const QColor border = shot.pixelColor(editBox.right(), editBox.center().y());
     QVERIFY2(border != QColor(Qt::black), "the panel hides the edit's right end");
@@ -78,7 +64,7 @@ void TestServerNameScreenshots::browserWithEntries()
     browser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&browser));
     QTest::qWait(200);
-    save(&browser, QStringLiteral("computer-browser.png"));
+    Screenshot::save(&browser, QStringLiteral("computer-browser.png"));
 }
 
 QTEST_MAIN(TestServerNameScreenshots)
