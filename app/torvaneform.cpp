@@ -225,15 +225,15 @@ void TTorvane_Form::CheckValues()
 
 void TTorvane_Form::StartServerModeClick()
 {
-    startMode(Mode::Server);
+    startMode(ResultMode::Server);
 }
 
 void TTorvane_Form::StartClientModeClick()
 {
-    startMode(Mode::Client);
+    startMode(ResultMode::Client);
 }
 
-void TTorvane_Form::startMode(Mode mode)
+void TTorvane_Form::startMode(ResultMode mode)
 {
     const DeployResult deployed = Deploy_IPerf();
     if (!deployed.ok()) {

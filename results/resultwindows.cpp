@@ -9,10 +9,10 @@ RunnerFactory processRunners()
     return [] { return std::make_unique<ProcessRunner>(); };
 }
 
-std::unique_ptr<SkinnedWindow> createResultWindow(TTorvane_Form::Mode mode,
+std::unique_ptr<SkinnedWindow> createResultWindow(ResultMode mode,
                                                   ChooserServices &chooser)
 {
-    if (mode == TTorvane_Form::Mode::Server)
+    if (mode == ResultMode::Server)
         return std::make_unique<TTorvane_Server_Form>(chooser, processRunners());
     return std::make_unique<TTorvane_Client_Form>(chooser, std::make_unique<ResultSoundEffect>(),
                                                   processRunners());

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "chooserservices.h"
+#include "skinnedwindow.h"
 #include "toolsession.h"
-#include "torvaneform.h"
+
+#include <memory>
 
 /// Runners that start the real tool as a child process.
 RunnerFactory processRunners();
 
 /// The chooser's factory of result windows: a server window, or a client window with sound,
 /// both running the real tool.
-std::unique_ptr<SkinnedWindow> createResultWindow(TTorvane_Form::Mode mode,
+std::unique_ptr<SkinnedWindow> createResultWindow(ResultMode mode,
                                                   ChooserServices &chooser);

@@ -77,7 +77,7 @@ void TestChrome::createForm(const QByteArray &lang)
     qputenv("TMPDIR", QFile::encodeName(m_tempDir.path()));
     m_form = std::make_unique<TTorvane_Form>();
     QVERIFY(m_form->FormCreate());
-    m_form->setResultWindowFactory([this](TTorvane_Form::Mode, ChooserServices &) {
+    m_form->setResultWindowFactory([this](ResultMode, ChooserServices &) {
         ++m_windowsOpened;
         return std::make_unique<ClosingResultWindow>();
     });

@@ -5,6 +5,7 @@
 #include "resultwindowfixture.h"
 #include "resultwindows.h"
 #include "torvaneclientform.h"
+#include "torvaneform.h"
 #include "torvaneresources.h"
 #include "torvaneserverform.h"
 #include "torvaneunit.h"
