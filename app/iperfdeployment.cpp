@@ -1,5 +1,6 @@
 #include "iperfdeployment.h"
 
+#include "commandlines.h"
 #include "resourceids.h"
 #include "texttable.h"
 #include "torvaneresources.h"
@@ -173,11 +174,6 @@ std::optional<bool> holdsTool(const QString &path, const QByteArray &tool, QStri
 
 } // namespace
 
-QString executablePath(const QString &tempDir)
-{
-    return tempDir + QStringLiteral("/IPerf.exe");
-}
-
 QString licensePath(const QString &tempDir)
 {
     return tempDir + QStringLiteral("/IPerf-License.txt");
@@ -185,13 +181,13 @@ QString licensePath(const QString &tempDir)
 
 bool executableExists(const QString &tempDir)
 {
-    const QFileInfo info(executablePath(tempDir));
+    const QFileInfo info(toolPath(tempDir));
     return info.isSymLink() || (info.exists() && !info.isDir());
 }
 
 bool executableIsTrusted(const QString &tempDir)
 {
-    const QFileInfo info(executablePath(tempDir));
+    const QFileInfo info(toolPath(tempDir));
     return isOwnRegularFile(info.filePath()) &&
            !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
@@ -200,7 +196,7 @@ DeployResult deploy(const QString &tempDir)
 {
     if (!folderIsSafe(tempDir))
         return DeployResult::failure(text(UnsafeFolder).arg(tempDir));
-    const QString exePath = executablePath(tempDir);
+    const QString exePath = toolPath(tempDir);
     const QByteArray executable = TorvaneResources::rawData(ResourceId::IPerfExecutable);
     if (auto error = resourceMissing(executable, ResourceId::IPerfExecutable))
         return DeployResult::failure(*error);
@@ -243,7 +239,7 @@ DeployResult deploy(const QString &tempDir)
 void cleanUp(const QString &tempDir)
 {
     // Only what we may have written: never another user's file, never through a link.
-    for (const QString &path : {executablePath(tempDir), licensePath(tempDir)}) {
+    for (const QString &path : {toolPath(tempDir), licensePath(tempDir)}) {
         if (isOwnRegularFile(path))
             QFile::remove(path);
     }

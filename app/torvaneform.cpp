@@ -1,5 +1,6 @@
 #include "torvaneform.h"
 
+#include "colorkey.h"
 #include "digitkeyfilter.h"
 #include "imagebutton.h"
 #include "iperfdeployment.h"
@@ -31,7 +32,6 @@ using TextTable::text;
 namespace {
 
 const QColor kBlack(0, 0, 0);
-const QColor kNavy(0, 0, 128);
 const QColor kLime(0, 255, 0);
 const QColor kSilver(192, 192, 192);
 
@@ -99,7 +99,7 @@ void TTorvane_Form::buildControls()
                                                   ImageButton::HoverRule::HighlightAlways));
     Server_Image->setToolTip(german(377));
 
-    QFrame *closePanel = addPanel(QStringLiteral("Close_Panel"), QRect(148, 231, 30, 30), kNavy);
+    QFrame *closePanel = addPanel(QStringLiteral("Close_Panel"), QRect(148, 231, 30, 30), ColorKey);
     Close_Image = addImageButton(new ImageButton(QStringLiteral("Close_Image"), closePanel,
                                                  QRect(0, 0, 30, 30), ResourceId::CloseNormal,
                                                  ImageButton::HoverRule::KeepWhileLeftDown));

@@ -1,9 +1,11 @@
 #include "resultwindow.h"
 
+#include "colorkey.h"
 #include "elidingheader.h"
 #include "imagebutton.h"
 #include "iperfdeployment.h"
 #include "resourceids.h"
+#include "resultchart.h"
 #include "resultlistmodel.h"
 #include "texttable.h"
 #include "torvaneresources.h"
@@ -27,12 +29,6 @@ using TextTable::text;
 namespace {
 
 const QColor kBlack(0, 0, 0);
-const QColor kNavy(0, 0, 128);
-constexpr ColorValue kSilver = RGB(192, 192, 192);
-constexpr ColorValue kDarkGreen = RGB(0, 128, 0);
-constexpr int kChartWidth = 400;
-constexpr int kChartHeight = 200;
-constexpr int kSeriesCapacity = 17;
 
 int captionId(ResultColumn column)
 {
@@ -56,8 +52,8 @@ int captionId(ResultColumn column)
 ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
                            const ResultWindowLayout &layout, ChooserServices &chooser,
                            QWidget *parent)
-    : SkinnedWindow(skinId, QSize(510, 516), kNavy, parent), m_chooser(chooser),
-      Chart(kChartWidth, kChartHeight), Series(kSeriesCapacity), m_columns(kind.columns)
+    : SkinnedWindow(skinId, QSize(510, 516), ColorKey, parent), m_chooser(chooser),
+      Chart(ResultChart::Width, ResultChart::Height), Series(ResultChart::SeriesCapacity), m_columns(kind.columns)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
@@ -65,12 +61,12 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
 
     Graph_Bevel = new QFrame(this);
     Graph_Bevel->setObjectName(QStringLiteral("Graph_Bevel"));
-    Graph_Bevel->setGeometry(53, layout.graphTop, kChartWidth + 2, kChartHeight + 2);
+    Graph_Bevel->setGeometry(53, layout.graphTop, ResultChart::Width + 2, ResultChart::Height + 2);
     Graph_Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     makeSurface(Graph_Bevel);
     Graph_Image = new QLabel(this);
     Graph_Image->setObjectName(QStringLiteral("Graph_Image"));
-    Graph_Image->setGeometry(54, layout.graphTop + 1, kChartWidth, kChartHeight);
+    Graph_Image->setGeometry(54, layout.graphTop + 1, ResultChart::Width, ResultChart::Height);
     makeSurface(Graph_Image);
 
     buildList(layout);
@@ -103,7 +99,7 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
     Transparency_TrackBar->setToolTip(TextTable::entry(German + 359) + QStringLiteral("0%"));
     Transparency_TrackBar->hide();
 
-    buildChart();
+    ResultChart::configure(Chart, Series);
 }
 
 ResultWindow::~ResultWindow() = default;
@@ -120,23 +116,6 @@ void ResultWindow::attachSession(ToolSession &session)
     connect(&session, &ToolSession::reported, this, &ResultWindow::applyReport);
     // Without a usable tool nothing can be measured; the error reaches the general report.
     connect(&session, &ToolSession::toolNotReady, this, &showGeneralError);
-}
-
-void ResultWindow::buildChart()
-{
-    Chart.setPointSpacing(25.0);
-    Chart.setGridStepX(2);
-    Chart.setGridStepY(20);
-    Chart.setGridColor(kSilver);
-    Chart.setBackColor(RGB(0, 0, 0));
-    Chart.setHeadroom(20);
-    Chart.setTextOpaque(true);
-    Chart.setFontColor(kDarkGreen);
-    Chart.setShowTopRightText(false);
-    Chart.setShowTopLeftText(false);
-    Chart.Font().setBold(true);
-    Chart.AddGraph(&Series);
-    Series.setStyle(3);
 }
 
 void ResultWindow::buildList(const ResultWindowLayout &layout)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chooserservices.h"
+#include "commandlines.h"
 #include "iperfdeployment.h"
 #include "resultsound.h"
 #include "torvaneunit.h"
@@ -75,7 +76,7 @@ inline int toolProcesses(const QString &tempDir, const QString &mode = QString()
     QProcess pgrep;
     pgrep.start(QStringLiteral("pgrep"),
                 {QStringLiteral("-f"),
-                 QRegularExpression::escape(IPerfDeployment::executablePath(tempDir)) +
+                 QRegularExpression::escape(toolPath(tempDir)) +
                      QStringLiteral(".*") + mode});
     pgrep.waitForFinished(5000);
     return QString::fromLatin1(pgrep.readAllStandardOutput())

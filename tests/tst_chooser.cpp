@@ -1,3 +1,4 @@
+#include "colorkey.h"
 #include "imagebutton.h"
 #include "iperfdeployment.h"
 #include "messageboxcatcher.h"
@@ -20,7 +21,7 @@ class FakeResultWindow : public SkinnedWindow
 {
 public:
     FakeResultWindow(const QWidget *chooser, bool *chooserWasHidden)
-        : SkinnedWindow(ResourceId::ServerSkin, QSize(510, 516), QColor(0, 0, 128))
+        : SkinnedWindow(ResourceId::ServerSkin, QSize(510, 516), ColorKey)
     {
         QTimer::singleShot(0, this, [this, chooser, chooserWasHidden] {
             *chooserWasHidden = !chooser->isVisible() && isVisible();

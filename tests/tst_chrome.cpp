@@ -1,3 +1,4 @@
+#include "colorkey.h"
 #include "imagebutton.h"
 #include "resourceids.h"
 #include "torvaneform.h"
@@ -23,7 +24,7 @@ class ClosingResultWindow : public SkinnedWindow
 {
 public:
     ClosingResultWindow()
-        : SkinnedWindow(ResourceId::ClientSkin, QSize(510, 516), QColor(0, 0, 128))
+        : SkinnedWindow(ResourceId::ClientSkin, QSize(510, 516), ColorKey)
     {
         QTimer::singleShot(50, this, &QWidget::close);
     }
@@ -240,7 +241,7 @@ void TestChrome::screenshots()
     QVERIFY(shot.save(path));
     qInfo("screenshot: %s", qPrintable(path));
     // The corner outside the frame shows the (black) root window, not the navy key colour.
-    QCOMPARE(shot.toImage().pixelColor(0, 0) == QColor(0, 0, 128), false);
+    QCOMPARE(shot.toImage().pixelColor(0, 0) == ColorKey, false);
 }
 
 QTEST_MAIN(TestChrome)

@@ -1,3 +1,4 @@
+#include "colorkey.h"
 #include "resourceids.h"
 #include "torvaneresources.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr QRgb Navy = 0x000080;
+const QRgb Navy = ColorKey.rgb() & 0xffffff;
 constexpr int CornerSize = 23;
 
 bool isNavy(QRgb pixel)
