@@ -12,7 +12,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
     iproute2
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
 sudo_if_needed() {

@@ -9,7 +9,7 @@ target_compile_definitions(tst_servernamescreenshots PRIVATE
 
 # Discovery and announcement with a real Avahi daemon in a network namespace (needs root).
 add_executable(tst_avahinetns tst_avahinetns.cpp resultwindowfixture.h)
-target_link_libraries(tst_avahinetns PRIVATE Qt6::Test torvane_resultwindows)
+target_link_libraries(tst_avahinetns PRIVATE Qt6::Test torvane_resultwindows torvane_warnings)
 target_include_directories(tst_avahinetns PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME avahi_netns
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/avahi-netns.sh $<TARGET_FILE:tst_avahinetns>)

@@ -406,7 +406,7 @@ void TestResources::rawDataEqualsItsSource_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("source");
     QTest::newRow("iperf") << int(ResourceId::IPerfExecutable)
-                           << QStringLiteral(TORVANE_IPERF_BINARY_PATH);
+                           << QStringLiteral(TORVANE_IPERF_BINARY);
     QTest::newRow("licence") << int(ResourceId::IPerfLicense)
                              << QStringLiteral(TORVANE_IPERF_LICENSE_PATH);
 }
