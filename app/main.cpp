@@ -1,3 +1,4 @@
+#include "headlessmain.h"
 #include "resultwindows.h"
 #include "terminationsignals.h"
 #include "torvaneform.h"
@@ -6,6 +7,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Decided before any QApplication exists, so the headless modes never touch a display.
+    if (argc > 1)
+        return runHeadless(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvane"));
     // The chooser hides while a result window is open; only its own close ends the program.

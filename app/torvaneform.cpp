@@ -8,14 +8,13 @@
 #include "qttranslation.h"
 #include "resourceids.h"
 #include "settingsvalidation.h"
+#include "startupvalues.h"
 #include "texttable.h"
 #include "torvaneunit.h"
 #include "waitcursor.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
@@ -23,7 +22,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
-#include <QSysInfo>
 #include <QUrl>
 
 using namespace Torvane_Unit;
@@ -43,20 +41,6 @@ QFont settingsFont()
     // No fixed-pitch request: the substitute for the missing family would be a monospace font,
     // far too wide for the labels once they are bold.
     return font;
-}
-
-// The temp folder as the system names it; QDir::tempPath() would hide a missing one.
-QString Get_TempPath()
-{
-    const QString fromEnvironment = qEnvironmentVariable("TMPDIR");
-    return fromEnvironment.isEmpty() ? QDir::tempPath() : fromEnvironment;
-}
-
-QString withoutTrailingSeparator(QString path)
-{
-    while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
-        path.chop(1);
-    return path;
 }
 
 // The edit's own context menu or another program taking over is no leaving of the edit: the
@@ -184,13 +168,8 @@ void TTorvane_Form::setResultWindowFactory(ResultWindowFactory factory)
 bool TTorvane_Form::FormCreate()
 {
     Select_Language();
-    LocalComputerName = qEnvironmentVariable("ComputerName");
-    if (LocalComputerName.isEmpty())
-        LocalComputerName = QSysInfo::machineHostName();
-    TempDir = withoutTrailingSeparator(Get_TempPath());
-    if (!QFileInfo(TempDir.isEmpty() ? QStringLiteral("/") : TempDir).isDir()) {
-        Show_Message(QStringLiteral("ERROR"),
-                     QStringLiteral(" Temp Path ") + TempDir + QStringLiteral(" not found!"),
+    if (!StartupValues::fix()) {
+        Show_Message(QStringLiteral("ERROR"), StartupValues::missingTempDirText(TempDir),
                      MessageIcon::Error);
         return false;
     }

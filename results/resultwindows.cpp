@@ -1,13 +1,7 @@
 #include "resultwindows.h"
 
-#include "processrunner.h"
 #include "torvaneclientform.h"
 #include "torvaneserverform.h"
-
-RunnerFactory processRunners()
-{
-    return [] { return std::make_unique<ProcessRunner>(); };
-}
 
 std::unique_ptr<SkinnedWindow> createResultWindow(ResultMode mode,
                                                   ChooserServices &chooser)

@@ -6,9 +6,6 @@
 
 #include <memory>
 
-/// Runners that start the real tool as a child process.
-RunnerFactory processRunners();
-
 /// The chooser's factory of result windows: a server window, or a client window with sound,
 /// both running the real tool.
 std::unique_ptr<SkinnedWindow> createResultWindow(ResultMode mode,

@@ -51,7 +51,8 @@ void ServerSession::startTool()
     m_listeningPort = m_portText();
     const QString error = startRun(serverCommand(tool().tempDir, m_listeningPort));
     if (error.isEmpty()) {
-        emit started();
+        if (runInProgress())
+            emit started(m_listeningPort);
         return;
     }
     m_failed = true;

@@ -23,8 +23,8 @@ public:
     QString listeningPort() const { return m_listeningPort; }
 
 signals:
-    /// The tool has been started as a server.
-    void started();
+    /// The tool runs and is about to listen on \a port.
+    void started(const QString &port);
     /// The tool has ended or cannot listen; \a toolText holds what it printed about it, empty
     /// when it printed nothing. Emitted once; the session then ticks no more.
     void toolFailed(const QString &toolText);

@@ -1,6 +1,13 @@
 #include "toolsession.h"
 
+#include "processrunner.h"
+
 #include <QTime>
+
+RunnerFactory processRunners()
+{
+    return [] { return std::make_unique<ProcessRunner>(); };
+}
 
 ToolSession::ToolSession(const ResultWindowKind &kind, ToolAccess tool, QObject *parent)
     : QObject(parent), m_tool(std::move(tool)), m_reportStep(kind)
@@ -31,6 +38,9 @@ void ToolSession::close()
 
 QString ToolSession::startRun(const ToolCommand &command)
 {
+    // A session closed from a slot of its own tick starts nothing more.
+    if (m_closed)
+        return QString();
     if (m_tool.prepare) {
         const QString error = m_tool.prepare();
         if (!error.isEmpty())

@@ -15,6 +15,9 @@
 /// Makes a fresh runner for the measuring tool; the real one is a ProcessRunner.
 using RunnerFactory = std::function<std::unique_ptr<ConsoleRunner>()>;
 
+/// Runners that start the real tool as a child process.
+RunnerFactory processRunners();
+
 /// Makes the measuring tool ready right before it starts: an error text, empty when ready.
 using ToolPreparation = std::function<QString()>;
 

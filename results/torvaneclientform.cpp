@@ -1,6 +1,7 @@
 #include "torvaneclientform.h"
 
 #include "compactlayout.h"
+#include "failuretexts.h"
 #include "imagebutton.h"
 #include "resourceids.h"
 #include "servername.h"
@@ -144,7 +145,7 @@ void TTorvane_Client_Form::showFailureStop(ClientSession::StopReason reason,
     m_chooser.Show_Message(text(13),
                            reason == ClientSession::StopReason::ToolCannotStart
                                ? toolText
-                               : text(369) + m_serverName + text(370),
+                               : FailureTexts::connectionFailed(m_serverName),
                            MessageIcon::Error);
     if (Server_Edit->isVisible())
         Server_Edit->setFocus();

@@ -1,9 +1,9 @@
 #include "torvaneserverform.h"
 
 #include "compactlayout.h"
+#include "failuretexts.h"
 #include "imagebutton.h"
 #include "resourceids.h"
-#include "serviceannouncer.h"
 #include "texttable.h"
 #include "torvaneunit.h"
 
@@ -17,7 +17,8 @@ TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, RunnerFacto
                                            QWidget *parent)
     : ResultWindow(ResultWindowKind::server(), ResourceId::ServerSkin,
                    {139, 342, 192, QRect(205, 448, 100, 50), {100, 100, 80, 100}}, chooser, parent),
-      m_session(toolAccess(std::move(runners)), [&chooser] { return chooser.portText(); })
+      m_session(toolAccess(std::move(runners)), [&chooser] { return chooser.portText(); }),
+      m_announcement(m_session, Torvane_Unit::LocalComputerName)
 {
     setObjectName(QStringLiteral("Torvane_Server_Form"));
     Size_Image->setToolTip(QStringLiteral("Kompakt Modus..."));
@@ -27,10 +28,7 @@ TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, RunnerFacto
     Switch_Language();
     attachSession(m_session);
     connect(&m_session, &ServerSession::toolFailed, this, &TTorvane_Server_Form::showToolFailure);
-    connect(&m_session, &ServerSession::started, this, &TTorvane_Server_Form::announce);
 }
-
-TTorvane_Server_Form::~TTorvane_Server_Form() = default;
 
 void TTorvane_Server_Form::Switch_Language()
 {
@@ -39,23 +37,14 @@ void TTorvane_Server_Form::Switch_Language()
 
 void TTorvane_Server_Form::showToolFailure(const QString &toolText)
 {
-    m_announcement.reset();
     showInstructionPicture();
     m_chooser.Show_Message(text(13),
-                           text(397).arg(m_session.listeningPort()) + QStringLiteral("\r\n") +
-                               (toolText.isEmpty() ? text(398) : toolText),
+                           FailureTexts::serverCannotListen(m_session.listeningPort(), toolText),
                            MessageIcon::Error);
-}
-
-void TTorvane_Server_Form::announce()
-{
-    m_announcement = std::make_unique<ServiceAnnouncer>(
-        torvaneServiceName(Torvane_Unit::LocalComputerName),
-        m_session.listeningPort().toUShort());
 }
 
 bool TTorvane_Server_Form::FormCloseQuery()
 {
-    m_announcement.reset();
+    m_announcement.withdraw();
     return ResultWindow::FormCloseQuery();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "resultwindow.h"
+#include "serverannouncement.h"
 #include "serversession.h"
-
-class ServiceAnnouncer;
 
 /*!
  * \brief The server-mode window: runs the tool as a server from its first tick until it
@@ -19,17 +18,13 @@ public:
     void Switch_Language();
     bool ToolStarted() const { return m_session.toolStarted(); }
 
-    ~TTorvane_Server_Form() override;
-
 protected:
     bool FormCloseQuery() override;
 
 private:
-    /// Tells the network that a Torvane server listens here, until the tool fails or the
-    /// window closes.
-    void announce();
     void showToolFailure(const QString &toolText);
 
     ServerSession m_session;
-    std::unique_ptr<ServiceAnnouncer> m_announcement;
+    /// Tells the network that a Torvane server listens here, until the window closes.
+    ServerAnnouncement m_announcement;
 };

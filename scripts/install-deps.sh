@@ -11,7 +11,7 @@ packages=(
     avahi-daemon avahi-utils dbus-daemon iproute2 util-linux
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
-    iproute2
+    desktop-file-utils
     clang libclang-rt-14-dev clang-format
 )
 

@@ -2,6 +2,7 @@
 
 #include "chooserservices.h"
 #include "commandlines.h"
+#include "freeport.h"
 #include "iperfdeployment.h"
 #include "resultsound.h"
 #include "torvaneunit.h"
@@ -61,14 +62,7 @@ private:
 
 namespace ResultWindowFixture {
 
-/// A loopback port nobody listens on right now.
-inline quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
+using TestNet::freePort;
 
 /// Processes still running the tool from \a tempDir.
 inline int toolProcesses(const QString &tempDir, const QString &mode = QString())

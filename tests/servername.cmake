@@ -1,7 +1,7 @@
 # The server name entry: its rules headless, the edit and the browser on the offscreen platform.
 torvane_add_test(tst_servername SOURCES tst_servername.cpp LIBS torvane_servername)
-torvane_add_test(tst_servernameentry SOURCES tst_servernameentry.cpp fakediscovery.h fakerunner.h
-    resultwindowfixture.h LIBS torvane_resultwindows)
+torvane_add_test(tst_servernameentry SOURCES tst_servernameentry.cpp fakediscovery.h
+    resultwindowfixture.h fakerunner.h LIBS torvane_resultwindows)
 torvane_add_test(tst_servernamescreenshots SOURCES tst_servernamescreenshots.cpp fakediscovery.h fakerunner.h
     resultwindowfixture.h LIBS torvane_resultwindows X11)
 target_compile_definitions(tst_servernamescreenshots PRIVATE

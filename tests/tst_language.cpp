@@ -21,8 +21,10 @@ private slots:
 
 void TestLanguage::everyIdentifierHasBothTexts()
 {
-    QList<int> ids{13, 397, 398};
+    QList<int> ids{13};
     for (int id = 356; id <= 382; ++id)
+        ids << id;
+    for (int id = 390; id <= 399; ++id)
         ids << id;
     for (int id : ids) {
         QVERIFY2(!TextTable::entry(id).isEmpty(), qPrintable(QString::number(id)));

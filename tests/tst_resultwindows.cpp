@@ -281,6 +281,10 @@ void TestResultWindows::failureStopsAfterThirdRun_data()
     QTest::newRow("tool cannot start")
         << "127.0.0.1" << QString() << 3
         << QStringLiteral("error: cannot start \"<tool>\": execvp: Permission denied");
+    // Nine comma fields, yet no report: no row from the tool's error text.
+    QTest::newRow("name with eight commas")
+        << "1,2,3,4,5,6,7,8,95"
+        << "1,2,3,4,5,6,7,8,95: Unknown host" << 0 << failed.arg("1,2,3,4,5,6,7,8,95");
 }
 
 void TestResultWindows::failureStopsAfterThirdRun()
@@ -514,8 +518,8 @@ void TestResultWindows::serverOnTakenPortShowsReason()
 void TestResultWindows::deploysToolAgainWhenItVanished()
 {
     auto client = makeClient(QStringLiteral("127.0.0.1"));
+    // The tool is made ready right before every start.
     pressStart(client.get());
-    // Checked right before every start.
     QCOMPARE(m_chooser->deployCalls, 1);
     IPerfDeployment::cleanUp(m_dir->path());
     finishRun({kReport90});

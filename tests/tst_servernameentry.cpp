@@ -1,5 +1,6 @@
 #include "browsedialog.h"
 #include "fakediscovery.h"
+#include "fakerunner.h"
 #include "imagebutton.h"
 #include "fakerunner.h"
 #include "resultwindowfixture.h"

@@ -2,6 +2,7 @@
 #include "fakediscovery.h"
 #include "fakerunner.h"
 #include "resultwindowfixture.h"
+#include "resultwindows.h"
 #include "servernameedit.h"
 #include "torvaneclientform.h"
 #include "torvaneunit.h"

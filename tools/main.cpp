@@ -1,6 +1,8 @@
 // Draws every bitmap and writes the result sound into one folder, each file named by its
-// resource number, and last a resource collection file listing them. Runs at build time; the
-// resource library compiles that list, so the table below is the only list of bitmaps.
+// resource number, the desktop icon beside them, and last a resource collection file listing
+// the numbered files. Runs at build time; the resource library compiles that list, so the table
+// below is the only list of bitmaps, and the install takes the icon.
+#include "appicon.h"
 #include "buttons.h"
 #include "chrome.h"
 #include "instructions.h"
@@ -105,6 +107,11 @@ int main(int argc, char *argv[])
             return 1;
         }
         collection += collectionEntry(QStringLiteral("bitmap/%1").arg(bitmap.id), name);
+    }
+    const QString icon = out.filePath(QStringLiteral("torvane.png"));
+    if (!AppIcon::picture().save(icon, "png")) {
+        err << "cannot write " << icon << '\n';
+        return 1;
     }
     const QString sound = QStringLiteral("%1.wav").arg(ResourceId::ResultSound);
     if (!writeFile(out.filePath(sound), ResultSound::wavImage())) {

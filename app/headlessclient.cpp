@@ -1,0 +1,39 @@
+#include "headlessclient.h"
+
+#include "failuretexts.h"
+
+HeadlessClient::HeadlessClient(const HeadlessOptions &options, QTextStream &out, QTextStream &err)
+    : HeadlessMeasurement(options.format, out, err), m_options(options),
+      m_formatter(options.format), m_session(headlessToolAccess())
+{
+    follow(m_session);
+    connect(&m_session, &ToolSession::reported, this, &HeadlessClient::onReported);
+    connect(&m_session, &ClientSession::failed, this, &HeadlessClient::onFailed);
+}
+
+void HeadlessClient::start()
+{
+    for (const QString &line : m_formatter.header())
+        writeOut(line);
+    const BufferSize buffer = readBufferSize(m_options.sizeText);
+    m_session.reportStep().setBufferText(buffer.BufferText);
+    m_session.start(m_options.host, m_options.portText, buffer.bytes);
+}
+
+void HeadlessClient::onReported(const ReportOutcome &outcome)
+{
+    writeOut(m_formatter.row(take(outcome)));
+    if (m_options.count > 0 && ++m_rows >= m_options.count)
+        finish(0);
+}
+
+void HeadlessClient::onFailed(ClientSession::StopReason reason, const QString &toolText)
+{
+    // As the window says it: a tool that cannot start is no fault of the network. The tool's
+    // own words follow, which the window's box leaves out.
+    if (reason == ClientSession::StopReason::ToolCannotStart)
+        fail(toolText);
+    else
+        fail(FailureTexts::connectionFailed(m_options.host) + QStringLiteral(" (") + toolText +
+             QLatin1Char(')'));
+}

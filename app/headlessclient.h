@@ -1,0 +1,29 @@
+#pragma once
+
+#include "clientsession.h"
+#include "headlessmeasurement.h"
+#include "headlessoptions.h"
+
+/*!
+ * \brief `torvane --client HOST`: the client window's run cycle, a row per measurement on
+ * stdout, until the count is reached, the third failure, or it is told to finish.
+ */
+class HeadlessClient : public HeadlessMeasurement
+{
+    Q_OBJECT
+
+public:
+    HeadlessClient(const HeadlessOptions &options, QTextStream &out, QTextStream &err);
+
+    /// Starts the first run; the end comes through finished().
+    void start();
+
+private:
+    void onReported(const ReportOutcome &outcome);
+    void onFailed(ClientSession::StopReason reason, const QString &toolText);
+
+    HeadlessOptions m_options;
+    RowFormatter m_formatter;
+    ClientSession m_session;
+    qint64 m_rows = 0;
+};

@@ -1,0 +1,101 @@
+#include "headlessmain.h"
+
+#include "headlessclient.h"
+#include "headlessoptions.h"
+#include "headlessserver.h"
+#include "iperfdeployment.h"
+#include "languageselection.h"
+#include "serverlisting.h"
+#include "startupvalues.h"
+#include "terminationsignals.h"
+#include "torvaneunit.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+// What the chooser does before a mode starts: language, start-up values, the tool written.
+// The error text, empty when the measurement may start.
+QString prepare()
+{
+    using namespace Torvane_Unit;
+    LanguageOffset = LanguageSelection::languageOffsetFromLocale();
+    if (!StartupValues::fix())
+        return StartupValues::missingTempDirText(TempDir).trimmed();
+    return IPerfDeployment::deploy(TempDir).error();
+}
+
+// How long --browse listens for announcements.
+constexpr std::chrono::seconds kBrowseTime{3};
+
+// One line per Torvane server found: its host name and port.
+int browse(QTextStream &out, QTextStream &err)
+{
+    const std::optional<QList<DiscoveredComputer>> servers = findTorvaneServers(kBrowseTime);
+    if (!servers) {
+        err << "torvane: cannot browse: no Avahi daemon is reachable\n";
+        return 1;
+    }
+    if (servers->isEmpty())
+        err << "torvane: no Torvane server found\n";
+    for (const DiscoveredComputer &server : *servers)
+        out << server.name << ' ' << server.torvanePort << '\n';
+    return 0;
+}
+
+int measure(HeadlessMeasurement &measurement, TerminationSignals &termination)
+{
+    QObject::connect(&termination, &TerminationSignals::received, &measurement,
+                     [&measurement] { measurement.finish(0); });
+    // Queued: the measurement may finish before the loop runs (a tool that cannot start).
+    QObject::connect(&measurement, &HeadlessMeasurement::finished, qApp, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int runHeadless(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Torvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TORVANE_VERSION));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const ParsedArguments parsed = parseArguments(QCoreApplication::arguments().mid(1));
+    if (!parsed.options) {
+        err << "torvane: " << parsed.error << "\nTry \"torvane --help\".\n";
+        return 2;
+    }
+    using Mode = HeadlessOptions::Mode;
+    switch (parsed.options->mode) {
+    case Mode::Help:
+        out << usageText();
+        return 0;
+    case Mode::Version:
+        out << "torvane " << QCoreApplication::applicationVersion() << '\n';
+        return 0;
+    case Mode::Browse:
+        return browse(out, err);
+    case Mode::Windows:
+    case Mode::Server:
+    case Mode::Client:
+        break;
+    }
+    // SIGINT, SIGTERM, SIGHUP: the orderly end, summary included, exit code 0. Taken from here
+    // on, so a signal during the preparation still ends the measurement orderly.
+    TerminationSignals termination;
+    if (const QString error = prepare(); !error.isEmpty()) {
+        err << "torvane: " << error << '\n';
+        return 1;
+    }
+    if (parsed.options->mode == Mode::Server) {
+        HeadlessServer server(parsed.options->portText, out, err);
+        return measure(server, termination);
+    }
+    HeadlessClient client(*parsed.options, out, err);
+    client.start();
+    return measure(client, termination);
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "freeport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+/// The program run without windows as a script runs it: no display, a temp folder of its own.
+class HeadlessProcess
+{
+public:
+    explicit HeadlessProcess(QStringList arguments) : m_arguments(std::move(arguments))
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("TMPDIR"), m_temp.path());
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        m_process.setProcessEnvironment(environment);
+    }
+
+    ~HeadlessProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    void setEnvironment(const QString &name, const QString &value)
+    {
+        QProcessEnvironment environment = m_process.processEnvironment();
+        environment.insert(name, value);
+        m_process.setProcessEnvironment(environment);
+    }
+
+    void start() { m_process.start(QStringLiteral(TORVANE_BINARY), m_arguments); }
+    /// Runs to the end; false when it did not end in time.
+    bool run(int timeout = 30000)
+    {
+        start();
+        return waitForEnd(timeout);
+    }
+    bool waitForEnd(int timeout = 30000)
+    {
+        if (running() && !m_process.waitForFinished(timeout))
+            return false;
+        collect();
+        return m_process.exitStatus() == QProcess::NormalExit;
+    }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    int exitCode() const { return m_process.exitCode(); }
+    /// Sends \a number to the program while it runs (never to pid 0: that is our own group).
+    void signal(int number) const
+    {
+        if (const qint64 pid = m_process.processId(); pid > 0)
+            ::kill(pid_t(pid), number);
+    }
+
+    /// Everything it printed on stdout so far, line by line.
+    QStringList outLines()
+    {
+        collect();
+        return m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    /// The same with the blank lines kept, the text after the last line end left out.
+    QStringList outLinesWithBlanks()
+    {
+        collect();
+        QStringList lines = m_out.split(QLatin1Char('\n'));
+        lines.removeLast();
+        return lines;
+    }
+    QString err()
+    {
+        collect();
+        return m_err;
+    }
+
+    /// The tool processes running from its temp folder, by pid.
+    QList<qint64> toolPids() const
+    {
+        QProcess pgrep;
+        pgrep.start(QStringLiteral("pgrep"),
+                    {QStringLiteral("-f"),
+                     QRegularExpression::escape(m_temp.path() + QStringLiteral("/IPerf.exe"))});
+        pgrep.waitForFinished(5000);
+        QList<qint64> pids;
+        for (const QString &pid : QString::fromLatin1(pgrep.readAllStandardOutput())
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            pids << pid.toLongLong();
+        return pids;
+    }
+    /// What is left in its temp folder.
+    QStringList tempFiles() const
+    {
+        return QDir(m_temp.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    }
+
+private:
+    void collect()
+    {
+        m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+        m_err += QString::fromUtf8(m_process.readAllStandardError());
+    }
+
+    QStringList m_arguments;
+    QTemporaryDir m_temp;
+    QProcess m_process;
+    QString m_out;
+    QString m_err;
+};
+
+namespace HeadlessTest {
+
+using TestNet::freePort;
+
+/// Whether something listens on TCP \a port, from the kernel's tables: no connection is made,
+/// so the listening tool sees no client.
+inline bool listening(quint16 port)
+{
+    const QString local = QStringLiteral(":%1 ").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QStringList fields =
+                QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+            // Fields: slot, local address:port, remote address:port, state (0A is LISTEN).
+            if (fields.size() > 3 && (fields.at(1) + QLatin1Char(' ')).endsWith(local) &&
+                fields.at(3) == QLatin1String("0A"))
+                return true;
+        }
+    }
+    return false;
+}
+
+/// Whether the process \a pid has gone.
+inline bool gone(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+} // namespace HeadlessTest
