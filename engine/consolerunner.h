@@ -43,6 +43,8 @@ signals:
 
 protected:
     const ToolCommand &command() const { return m_command; }
+    /// The list given by setOutput(), for a runner that hands it on to another.
+    QStringList *output() const { return m_output; }
     void appendLines(const QStringList &lines);
 
 private:

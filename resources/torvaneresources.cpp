@@ -1,6 +1,8 @@
 #include "torvaneresources.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QPixmapCache>
 
 // The drawn resources are compiled into this library; naming their registration here keeps
 // the linker from dropping them.
@@ -30,8 +32,20 @@ namespace TorvaneResources {
 
 QPixmap bitmap(int id)
 {
-    // The files carry no suffix: the image reader tells PNG from JPEG by content.
-    return QPixmap(QLatin1Char(':') + resourcePath("bitmap", id));
+    const QString path = QLatin1Char(':') + resourcePath("bitmap", id);
+    QPixmap pixmap;
+    if (QPixmapCache::find(path, &pixmap))
+        return pixmap;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The files carry no suffix. Naming the format from the file's signature, with detection
+    // off, spares the image reader from loading every image plugin to ask each about it.
+    QImageReader reader(&file, file.peek(3) == QByteArrayLiteral("\xFF\xD8\xFF") ? "jpeg" : "png");
+    reader.setAutoDetectImageFormat(false);
+    pixmap = QPixmap::fromImageReader(&reader);
+    QPixmapCache::insert(path, pixmap);
+    return pixmap;
 }
 
 QByteArray rawData(int id)

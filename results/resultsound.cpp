@@ -1,19 +1,32 @@
 #include "resultsound.h"
 
 #include "resourceids.h"
+#include "resultsoundmodule.h"
 #include "torvaneresources.h"
 
-#include <QSoundEffect>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
-ResultSoundEffect::ResultSoundEffect() : m_effect(std::make_unique<QSoundEffect>())
+namespace {
+
+class SilentSound : public ResultSound
 {
-    m_effect->setSource(TorvaneResources::rawDataUrl(ResourceId::ResultSound));
-}
+public:
+    void play() override {}
+};
 
-ResultSoundEffect::~ResultSoundEffect() = default;
+} // namespace
 
-void ResultSoundEffect::play()
+std::unique_ptr<ResultSound> loadResultSound()
 {
-    m_effect->stop();
-    m_effect->play();
+    // The library stays loaded once loaded: QLibrary does not unload it when it goes.
+    QLibrary module(QDir(QCoreApplication::applicationDirPath())
+                        .filePath(QStringLiteral(TORVANE_SOUND_MODULE)));
+    const auto create =
+        reinterpret_cast<ResultSoundModule::Create>(module.resolve(ResultSoundModule::kCreate));
+    if (!create)
+        return std::make_unique<SilentSound>();
+    return std::unique_ptr<ResultSound>(
+        create(TorvaneResources::rawDataUrl(ResourceId::ResultSound)));
 }

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-class QSoundEffect;
-
 /*!
  * \brief The short tone a client window plays for every accepted result.
  */
@@ -16,15 +14,8 @@ public:
 };
 
 /*!
- * \brief Plays the built-in result sound; without an audio device it stays silent.
+ * \brief The built-in result sound. The player and the multimedia libraries live in a module
+ * beside the program that is loaded only here, when a client window opens, so that start-up
+ * does not pay for them. Without the module or an audio device the sound stays silent.
  */
-class ResultSoundEffect : public ResultSound
-{
-public:
-    ResultSoundEffect();
-    ~ResultSoundEffect() override;
-    void play() override;
-
-private:
-    std::unique_ptr<QSoundEffect> m_effect;
-};
+std::unique_ptr<ResultSound> loadResultSound();

@@ -8,6 +8,5 @@ std::unique_ptr<SkinnedWindow> createResultWindow(ResultMode mode,
 {
     if (mode == ResultMode::Server)
         return std::make_unique<TTorvane_Server_Form>(chooser, processRunners());
-    return std::make_unique<TTorvane_Client_Form>(chooser, std::make_unique<ResultSoundEffect>(),
-                                                  processRunners());
+    return std::make_unique<TTorvane_Client_Form>(chooser, loadResultSound(), processRunners());
 }

@@ -10,6 +10,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$prefix/bin/torvane" ] || fail "bin/torvane missing or not executable"
+[ -f "$prefix/bin/libtorvane_sound.so" ] || fail "the result sound module is not beside the program"
 desktop=$prefix/share/applications/torvane.desktop
 [ -f "$desktop" ] || fail "share/applications/torvane.desktop missing"
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"

@@ -6,7 +6,7 @@
 
 /*!
  * Runs the real program: with the temp folder pointing nowhere it must show one error box
- * and end with exit code 0.
+ * and end with exit code 0; the sound's libraries load only with a client window.
  */
 class TestStartup : public QObject
 {
@@ -14,9 +14,16 @@ class TestStartup : public QObject
 
 private slots:
     void missingTempFolderShowsOneBoxAndEnds();
+    void soundLoadsWithTheClientWindow();
 };
 
 namespace {
+
+bool mapsLibrary(qint64 pid, const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
 
 QString windowName(const QString &window)
 {
@@ -59,6 +66,32 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
     QVERIFY(torvane.state() == QProcess::NotRunning || torvane.waitForFinished(10000));
     QCOMPARE(torvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(torvane.exitCode(), 0);
+}
+
+void TestStartup::soundLoadsWithTheClientWindow()
+{
+    QTemporaryDir tempDir;
+    QProcess torvane;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tempDir.path());
+    torvane.setProcessEnvironment(environment);
+    torvane.start(QStringLiteral(TORVANE_BINARY));
+    QVERIFY(torvane.waitForStarted());
+
+    QStringList windows;
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty(),
+                             15000);
+    // The chooser does not need the multimedia libraries: they stay out of start-up.
+    QVERIFY(!mapsLibrary(torvane.processId(), "libQt6Multimedia"));
+
+    // Client mode: the button's panel lies at 34, 80 in the chooser.
+    QVERIFY(Xdo::run({QStringLiteral("mousemove"), QStringLiteral("--window"), windows[0],
+                      QStringLiteral("160"), QStringLiteral("95"), QStringLiteral("click"),
+                      QStringLiteral("1")}));
+    QTRY_VERIFY_WITH_TIMEOUT(mapsLibrary(torvane.processId(), "libtorvane_sound"), 15000);
+    QVERIFY(mapsLibrary(torvane.processId(), "libQt6Multimedia"));
+    torvane.kill();
+    QVERIFY(torvane.waitForFinished(10000));
 }
 
 QTEST_MAIN(TestStartup)
