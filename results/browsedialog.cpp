@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int kNameRole = Qt::UserRole;
-constexpr int kTorvaneServerMark = 399;
 } // namespace
 
 ComputerBrowser::ComputerBrowser(QWidget *owner, const QString &title, ComputerDiscovery &discovery)
@@ -42,7 +41,7 @@ void ComputerBrowser::refill()
     m_list->clear();
     for (const DiscoveredComputer &computer : sortedForBrowsing(m_discovery.computers())) {
         auto *item = new QListWidgetItem(computer.torvaneServer
-                                             ? computer.name + TextTable::text(kTorvaneServerMark)
+                                             ? computer.name + TextTable::text(Text::TorvaneServerMark)
                                              : computer.name,
                                          m_list);
         item->setData(kNameRole, computer.name);

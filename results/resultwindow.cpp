@@ -30,21 +30,21 @@ namespace {
 
 const QColor kBlack(0, 0, 0);
 
-int captionId(ResultColumn column)
+Text::Id captionId(ResultColumn column)
 {
     switch (column) {
     case ResultColumn::Time:
-        return 360;
+        return Text::TimeColumn;
     case ResultColumn::Speed:
-        return 361;
+        return Text::SpeedColumn;
     case ResultColumn::Transfer:
-        return 362;
+        return Text::TransferColumn;
     case ResultColumn::Buffer:
-        return 382;
+        return Text::BufferColumn;
     case ResultColumn::Connection:
-        return 363;
+        return Text::ConnectionColumn;
     }
-    return 0;
+    return {};
 }
 
 } // namespace
@@ -75,7 +75,7 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
     Close_Image = addImageButton(new ImageButton(QStringLiteral("Close_Image"), Close_Panel,
                                                  QRect(35, 10, 30, 30), ResourceId::CloseNormal,
                                                  ImageButton::HoverRule::KeepWhileLeftDown));
-    Close_Image->setToolTip(TextTable::entry(German + 368));
+    Close_Image->setToolTip(TextTable::entry(German + Text::CloseTip));
     connect(Close_Image, &ImageButton::activated, this, &QWidget::close);
     restoreOnMouseMove(Close_Panel, {Close_Image});
     restoreOnMouseMove(ListView->viewport(), {Close_Image});
@@ -87,7 +87,7 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
     Size_Image->setGeometry(0, 0, 40, 96);
     Size_Image->setPixmap(TorvaneResources::bitmap(ResourceId::SizeToCompactNormal));
     Size_Image->setCursor(Qt::PointingHandCursor);
-    Size_Image->setToolTip(TextTable::entry(German + 357));
+    Size_Image->setToolTip(TextTable::entry(German + Text::CompactSizeTip));
 
     // The slider sits five pixels above the chart's frame.
     Transparency_TrackBar = new QSlider(Qt::Vertical, this);
@@ -96,7 +96,7 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
     Transparency_TrackBar->setRange(50, 255);
     Transparency_TrackBar->setValue(255);
     Transparency_TrackBar->setFocusPolicy(Qt::NoFocus);
-    Transparency_TrackBar->setToolTip(TextTable::entry(German + 359) + QStringLiteral("0%"));
+    Transparency_TrackBar->setToolTip(TextTable::entry(German + Text::TransparencyTip) + QStringLiteral("0%"));
     Transparency_TrackBar->hide();
 
     ResultChart::configure(Chart, Series);
@@ -158,10 +158,10 @@ void ResultWindow::buildList(const ResultWindowLayout &layout)
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    SelectAll = PopupMenu->addAction(TextTable::entry(German + 375));
+    SelectAll = PopupMenu->addAction(TextTable::entry(German + Text::SelectAllAction));
     SelectAll->setObjectName(QStringLiteral("SelectAll"));
     SelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    Copy2Clipboard = PopupMenu->addAction(TextTable::entry(German + 374));
+    Copy2Clipboard = PopupMenu->addAction(TextTable::entry(German + Text::CopyAction));
     Copy2Clipboard->setObjectName(QStringLiteral("Copy2Clipboard"));
     Copy2Clipboard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     for (QAction *action : {SelectAll, Copy2Clipboard}) {
@@ -183,13 +183,13 @@ int ResultWindow::rowCount() const
 void ResultWindow::switchLanguageCommon()
 {
     if (LanguageOffset == English) {
-        Size_Image->setToolTip(text(357));
-        Transparency_TrackBar->setToolTip(text(359) + QStringLiteral("0%"));
+        Size_Image->setToolTip(text(Text::CompactSizeTip));
+        Transparency_TrackBar->setToolTip(text(Text::TransparencyTip) + QStringLiteral("0%"));
         for (int column = 0; column < m_columns.size(); ++column)
             m_rows->setHeaderData(column, Qt::Horizontal, text(captionId(m_columns[column])));
-        Close_Image->setToolTip(text(368));
-        Copy2Clipboard->setText(text(374));
-        SelectAll->setText(text(375));
+        Close_Image->setToolTip(text(Text::CloseTip));
+        Copy2Clipboard->setText(text(Text::CopyAction));
+        SelectAll->setText(text(Text::SelectAllAction));
     }
     showInstructionPicture();
 }
