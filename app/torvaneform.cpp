@@ -147,8 +147,8 @@ void TTorvane_Form::buildControls()
                            QStringLiteral("Port:"), german(Text::PortTip));
     Port_Edit = makeEdit(QStringLiteral("Port_Edit"), QRect(54, 1, 49, 15),
                          SettingsValidation::kDefaultPort, 5, german(Text::PortTip));
-    Size_Label =
-        makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 44, 13), german(Text::SizeLabel), german(Text::SizeTip));
+    Size_Label = makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 44, 13),
+                           german(Text::SizeLabel), german(Text::SizeTip));
     Size_Edit = makeEdit(QStringLiteral("Size_Edit"), QRect(164, 1, 30, 15),
                          SettingsValidation::kDefaultSize, 3, german(Text::SizeTip));
     setSettingsVisible(false);

@@ -159,8 +159,8 @@ void CompactLayout::Transparency_TrackBarChange()
     // The standard layout is always opaque; the value counts from the next entry on.
     if (m_compactMode)
         m_window->setWindowOpacity(position / double(kOpaque));
-    const QString hint =
-        text(Text::TransparencyTip) + QString::number(transparencyPercent(position)) + QStringLiteral("%");
+    const QString hint = text(Text::TransparencyTip) +
+                         QString::number(transparencyPercent(position)) + QStringLiteral("%");
     Transparency_TrackBar->setToolTip(hint);
     QToolTip::showText(QCursor::pos(), hint, Transparency_TrackBar);
 }

@@ -53,7 +53,8 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
                            const ResultWindowLayout &layout, ChooserServices &chooser,
                            QWidget *parent)
     : SkinnedWindow(skinId, QSize(510, 516), ColorKey, parent), m_chooser(chooser),
-      Chart(ResultChart::Width, ResultChart::Height), Series(ResultChart::SeriesCapacity), m_columns(kind.columns)
+      Chart(ResultChart::Width, ResultChart::Height), Series(ResultChart::SeriesCapacity),
+      m_columns(kind.columns)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
@@ -96,7 +97,8 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
     Transparency_TrackBar->setRange(50, 255);
     Transparency_TrackBar->setValue(255);
     Transparency_TrackBar->setFocusPolicy(Qt::NoFocus);
-    Transparency_TrackBar->setToolTip(TextTable::entry(German + Text::TransparencyTip) + QStringLiteral("0%"));
+    Transparency_TrackBar->setToolTip(TextTable::entry(German + Text::TransparencyTip) +
+                                      QStringLiteral("0%"));
     Transparency_TrackBar->hide();
 
     ResultChart::configure(Chart, Series);

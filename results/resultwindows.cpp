@@ -3,8 +3,7 @@
 #include "torvaneclientform.h"
 #include "torvaneserverform.h"
 
-std::unique_ptr<SkinnedWindow> createResultWindow(ResultMode mode,
-                                                  ChooserServices &chooser)
+std::unique_ptr<SkinnedWindow> createResultWindow(ResultMode mode, ChooserServices &chooser)
 {
     if (mode == ResultMode::Server)
         return std::make_unique<TTorvane_Server_Form>(chooser, processRunners());

@@ -8,5 +8,4 @@
 
 /// The chooser's factory of result windows: a server window, or a client window with sound,
 /// both running the real tool.
-std::unique_ptr<SkinnedWindow> createResultWindow(ResultMode mode,
-                                                  ChooserServices &chooser);
+std::unique_ptr<SkinnedWindow> createResultWindow(ResultMode mode, ChooserServices &chooser);

@@ -95,7 +95,8 @@ void TTorvane_Client_Form::Switch_Language()
         Speaker_Image->setToolTip(text(Text::SoundOnTip));
         Start_Image->setToolTip(text(Text::StartTip));
     }
-    Server_Edit->setToolTip(text(Text::ServerNameTip) + QStringLiteral("\r\n") + text(Text::DropFileTip));
+    Server_Edit->setToolTip(text(Text::ServerNameTip) + QStringLiteral("\r\n") +
+                            text(Text::DropFileTip));
 }
 
 void TTorvane_Client_Form::ToggleClient()
@@ -118,7 +119,8 @@ void TTorvane_Client_Form::startConnection()
     m_bufferText = buffer.BufferText;
     m_session.reportStep().setBufferText(m_bufferText);
     if (Server_Edit->text().isEmpty()) {
-        m_chooser.Show_Message(QStringLiteral("INFORMATION"), text(Text::ServerNameMissing), MessageIcon::Information);
+        m_chooser.Show_Message(QStringLiteral("INFORMATION"), text(Text::ServerNameMissing),
+                               MessageIcon::Information);
         if (Server_Edit->isVisible())
             Server_Edit->setFocus();
         return;

@@ -23,8 +23,7 @@ protected:
 class ClosingResultWindow : public SkinnedWindow
 {
 public:
-    ClosingResultWindow()
-        : SkinnedWindow(ResourceId::ClientSkin, QSize(510, 516), ColorKey)
+    ClosingResultWindow() : SkinnedWindow(ResourceId::ClientSkin, QSize(510, 516), ColorKey)
     {
         QTimer::singleShot(50, this, &QWidget::close);
     }

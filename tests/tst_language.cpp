@@ -41,12 +41,16 @@ void TestLanguage::textFollowsLanguageOffset_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("German error caption") << 0 << int(Text::ErrorCaption) << "FEHLER";
     QTest::newRow("English error caption") << 1000 << int(Text::ErrorCaption) << "ERROR";
-    QTest::newRow("English size label keeps two blanks") << 1000 << int(Text::SizeLabel) << "  Size:";
+    QTest::newRow("English size label keeps two blanks")
+        << 1000 << int(Text::SizeLabel) << "  Size:";
     QTest::newRow("German size label") << 0 << int(Text::SizeLabel) << QString::fromUtf8("Größe:");
     QTest::newRow("English drop hint as written")
-        << 1000 << int(Text::DropFileTip) << QString::fromUtf8("or drop a any file from it´s share on this field...");
-    QTest::newRow("failure text starts with a blank") << 1000 << int(Text::HasFailed) << " has failed.";
-    QTest::newRow("German failure prefix ends with a blank") << 0 << int(Text::ConnectionFailed) << "Verbindung zu ";
+        << 1000 << int(Text::DropFileTip)
+        << QString::fromUtf8("or drop a any file from it´s share on this field...");
+    QTest::newRow("failure text starts with a blank")
+        << 1000 << int(Text::HasFailed) << " has failed.";
+    QTest::newRow("German failure prefix ends with a blank")
+        << 0 << int(Text::ConnectionFailed) << "Verbindung zu ";
     QTest::newRow("missing identifier is empty") << 1000 << 400 << QString();
 }
 

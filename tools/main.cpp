@@ -99,9 +99,11 @@ int main(int argc, char *argv[])
         err << "cannot create " << out.path() << '\n';
         return 1;
     }
-    QByteArray collection = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/torvane\">\n";
+    QByteArray collection =
+        "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/torvane\">\n";
     for (const Bitmap &bitmap : bitmaps()) {
-        const QString name = QStringLiteral("%1.%2").arg(bitmap.id).arg(QLatin1String(bitmap.format));
+        const QString name =
+            QStringLiteral("%1.%2").arg(bitmap.id).arg(QLatin1String(bitmap.format));
         if (!bitmap.draw().save(out.filePath(name), bitmap.format, JpegQuality)) {
             err << "cannot write " << out.filePath(name) << '\n';
             return 1;
