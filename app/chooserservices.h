@@ -5,6 +5,9 @@
 
 #include <QString>
 
+/// The two result windows the chooser opens.
+enum class ResultMode { Server, Client };
+
 /*!
  * \brief What a result window uses of the chooser: the two settings, the message box and
  * the tool deployment.

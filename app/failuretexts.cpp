@@ -8,13 +8,13 @@ namespace FailureTexts {
 
 QString connectionFailed(const QString &serverName)
 {
-    return text(369) + serverName + text(370);
+    return text(Text::ConnectionFailed) + serverName + text(Text::HasFailed);
 }
 
 QString serverCannotListen(const QString &portText, const QString &toolText)
 {
-    return text(397).arg(portText) + QStringLiteral("\r\n") +
-           (toolText.isEmpty() ? text(398) : toolText);
+    return text(Text::CannotListen).arg(portText) + QStringLiteral("\r\n") +
+           (toolText.isEmpty() ? text(Text::ToolEndedSilently) : toolText);
 }
 
 } // namespace FailureTexts

@@ -1,5 +1,6 @@
 #include "iperfdeployment.h"
 
+#include "commandlines.h"
 #include "resourceids.h"
 #include "texttable.h"
 #include "torvaneresources.h"
@@ -19,17 +20,6 @@ namespace IPerfDeployment {
 namespace {
 
 using TextTable::text;
-
-enum DeployText {
-    ToolUnavailable = 356,
-    UnsafeFolder = 390,
-    UntrustedExecutable = 391,
-    CannotCreate = 392,
-    CannotWrite = 393,
-    CannotReplace = 394,
-    ResourceMissing = 395,
-    CannotRead = 396,
-};
 
 // What changes whenever the file's bytes may have changed; equal identities need no new
 // comparison.
@@ -105,7 +95,7 @@ bool folderIsSafe(const QString &tempDir)
 std::optional<QString> resourceMissing(const QByteArray &bytes, int id)
 {
     if (bytes.isEmpty())
-        return text(ResourceMissing).arg(id);
+        return text(Text::ResourceMissing).arg(id);
     return std::nullopt;
 }
 
@@ -116,7 +106,7 @@ std::optional<QString> writeNewFile(const QString &path, const QByteArray &bytes
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, permissions))
-        return text(CannotCreate).arg(path, file.errorString());
+        return text(Text::CannotCreate).arg(path, file.errorString());
     // A short write carries no reason; the next one fails with it.
     qint64 written = 0;
     qint64 chunk = 0;
@@ -127,7 +117,7 @@ std::optional<QString> writeNewFile(const QString &path, const QByteArray &bytes
         const QString reason = file.errorString();
         file.close();
         QFile::remove(path);
-        return text(CannotWrite).arg(path, reason);
+        return text(Text::CannotWrite).arg(path, reason);
     }
     return std::nullopt;
 }
@@ -136,7 +126,7 @@ std::optional<QString> removeFile(const QString &path)
 {
     QFile file(path);
     if (!file.remove())
-        return text(CannotReplace).arg(path, file.errorString());
+        return text(Text::CannotReplace).arg(path, file.errorString());
     return std::nullopt;
 }
 
@@ -162,7 +152,7 @@ std::optional<bool> holdsTool(const QString &path, const QByteArray &tool, QStri
         return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = text(CannotRead).arg(path, file.errorString());
+        *error = text(Text::CannotRead).arg(path, file.errorString());
         return std::nullopt;
     }
     if (file.readAll() != tool)
@@ -173,11 +163,6 @@ std::optional<bool> holdsTool(const QString &path, const QByteArray &tool, QStri
 
 } // namespace
 
-QString executablePath(const QString &tempDir)
-{
-    return tempDir + QStringLiteral("/IPerf.exe");
-}
-
 QString licensePath(const QString &tempDir)
 {
     return tempDir + QStringLiteral("/IPerf-License.txt");
@@ -185,13 +170,13 @@ QString licensePath(const QString &tempDir)
 
 bool executableExists(const QString &tempDir)
 {
-    const QFileInfo info(executablePath(tempDir));
+    const QFileInfo info(toolPath(tempDir));
     return info.isSymLink() || (info.exists() && !info.isDir());
 }
 
 bool executableIsTrusted(const QString &tempDir)
 {
-    const QFileInfo info(executablePath(tempDir));
+    const QFileInfo info(toolPath(tempDir));
     return isOwnRegularFile(info.filePath()) &&
            !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
@@ -199,15 +184,15 @@ bool executableIsTrusted(const QString &tempDir)
 DeployResult deploy(const QString &tempDir)
 {
     if (!folderIsSafe(tempDir))
-        return DeployResult::failure(text(UnsafeFolder).arg(tempDir));
-    const QString exePath = executablePath(tempDir);
+        return DeployResult::failure(text(Text::UnsafeFolder).arg(tempDir));
+    const QString exePath = toolPath(tempDir);
     const QByteArray executable = TorvaneResources::rawData(ResourceId::IPerfExecutable);
     if (auto error = resourceMissing(executable, ResourceId::IPerfExecutable))
         return DeployResult::failure(*error);
 
     if (executableExists(tempDir)) {
         if (!executableIsTrusted(tempDir))
-            return DeployResult::failure(text(UntrustedExecutable).arg(exePath));
+            return DeployResult::failure(text(Text::UntrustedExecutable).arg(exePath));
         QString readError;
         const std::optional<bool> holds = holdsTool(exePath, executable, &readError);
         if (!holds)
@@ -236,14 +221,14 @@ DeployResult deploy(const QString &tempDir)
     }
     s_verifiedExecutable = identityOf(exePath);
     if (!executableExists(tempDir))
-        return DeployResult::failure(text(ToolUnavailable));
+        return DeployResult::failure(text(Text::InitialisationFailed));
     return DeployResult::success();
 }
 
 void cleanUp(const QString &tempDir)
 {
     // Only what we may have written: never another user's file, never through a link.
-    for (const QString &path : {executablePath(tempDir), licensePath(tempDir)}) {
+    for (const QString &path : {toolPath(tempDir), licensePath(tempDir)}) {
         if (isOwnRegularFile(path))
             QFile::remove(path);
     }

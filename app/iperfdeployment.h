@@ -33,7 +33,6 @@ private:
  */
 namespace IPerfDeployment {
 
-QString executablePath(const QString &tempDir);
 QString licensePath(const QString &tempDir);
 
 /// A file (or link) named IPerf.exe is there; a directory of that name does not count.

@@ -17,8 +17,8 @@ void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text
 void Show_Message(const QString &Caption, const QString &Text, MessageIcon Flags)
 {
     QApplication::beep();
-    showBox(Flags == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
-            Caption, Text);
+    showBox(Flags == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information, Caption,
+            Text);
 }
 
 void showGeneralError(const QString &text)

@@ -12,6 +12,7 @@ namespace MiniReg {
 
 QString windowsLocaleIdentifier(const QString &posixLocale)
 {
+    // Only the German locales change the language; any other reads as no value, which is English.
     static const QHash<QString, QString> identifiers = {
         {QStringLiteral("de_DE"), QStringLiteral("00000407")},
         {QStringLiteral("de_CH"), QStringLiteral("00000807")},
@@ -20,19 +21,6 @@ QString windowsLocaleIdentifier(const QString &posixLocale)
         {QStringLiteral("de_LI"), QStringLiteral("00001407")},
         {QStringLiteral("de_BE"), QStringLiteral("00000807")},
         {QStringLiteral("de_IT"), QStringLiteral("00000407")},
-        {QStringLiteral("en_US"), QStringLiteral("00000409")},
-        {QStringLiteral("en_GB"), QStringLiteral("00000809")},
-        {QStringLiteral("en_AU"), QStringLiteral("00000C09")},
-        {QStringLiteral("en_CA"), QStringLiteral("00001009")},
-        {QStringLiteral("en_NZ"), QStringLiteral("00001409")},
-        {QStringLiteral("en_IE"), QStringLiteral("00001809")},
-        {QStringLiteral("fr_FR"), QStringLiteral("0000040C")},
-        {QStringLiteral("fr_CH"), QStringLiteral("0000100C")},
-        {QStringLiteral("it_IT"), QStringLiteral("00000410")},
-        {QStringLiteral("it_CH"), QStringLiteral("00000810")},
-        {QStringLiteral("es_ES"), QStringLiteral("00000C0A")},
-        {QStringLiteral("nl_NL"), QStringLiteral("00000413")},
-        {QStringLiteral("pl_PL"), QStringLiteral("00000415")},
     };
     // "de_AT.UTF-8@euro" -> "de_AT"
     QString name = posixLocale;

@@ -17,8 +17,8 @@ inline constexpr char kLocaleValuePath[] = "Control Panel\\International\\Locale
 /// Reads the value at \a path (key path, backslash, value name). False on any failure.
 bool readCurrentUserString(const QString &path, QString &text);
 
-/// Windows locale identifier text for a POSIX locale name such as "de_AT.UTF-8@euro";
-/// empty when the locale is unknown.
+/// Windows locale identifier text for a German POSIX locale name such as "de_AT.UTF-8@euro";
+/// empty for any other locale.
 QString windowsLocaleIdentifier(const QString &posixLocale);
 
 } // namespace MiniReg

@@ -1,5 +1,6 @@
 #include "skinnedwindow.h"
 
+#include "colorkey.h"
 #include "imagebutton.h"
 #include "resourceids.h"
 #include "torvaneresources.h"
@@ -102,7 +103,7 @@ void SkinnedWindow::updateShapeMask()
     QImage shown(size(), QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
     render(&shown);
-    setMask(QPixmap::fromImage(shown).createMaskFromColor(colorKey(), Qt::MaskInColor));
+    setMask(QPixmap::fromImage(shown).createMaskFromColor(ColorKey, Qt::MaskInColor));
 }
 
 void SkinnedWindow::hitTest()

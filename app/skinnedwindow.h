@@ -22,9 +22,6 @@ class SkinnedWindow : public QWidget
 {
     Q_OBJECT
 public:
-    /// The colour key: pixels of exactly this colour are see-through.
-    static QColor colorKey() { return QColor(0, 0, 128); }
-
     SkinnedWindow(int skinId, const QSize &clientSize, const QColor &background,
                   QWidget *parent = nullptr);
     ~SkinnedWindow() override;

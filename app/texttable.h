@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textids.h"
+
 #include <QString>
 
 /*!
@@ -8,6 +10,6 @@
 namespace TextTable {
 /// The entry with exactly this identifier; empty when there is none.
 QString entry(int id);
-/// Text n in the current language (`LanguageOffset` + n).
-QString text(int n);
+/// The text in the current language (`LanguageOffset` + id).
+QString text(Text::Id id);
 } // namespace TextTable

@@ -1,5 +1,6 @@
 #include "torvaneform.h"
 
+#include "colorkey.h"
 #include "digitkeyfilter.h"
 #include "imagebutton.h"
 #include "iperfdeployment.h"
@@ -29,7 +30,6 @@ using TextTable::text;
 namespace {
 
 const QColor kBlack(0, 0, 0);
-const QColor kNavy(0, 0, 128);
 const QColor kLime(0, 255, 0);
 const QColor kSilver(192, 192, 192);
 
@@ -69,25 +69,25 @@ TTorvane_Form::~TTorvane_Form() = default;
 void TTorvane_Form::buildControls()
 {
     // Designed in German; Select_Language puts the English texts in place.
-    const auto german = [](int id) { return TextTable::entry(German + id); };
+    const auto german = [](Text::Id id) { return TextTable::entry(German + id); };
 
     QFrame *clientPanel = addPanel(QStringLiteral("Client_Panel"), QRect(34, 80, 260, 31), kBlack);
     Client_Image = addImageButton(new ImageButton(QStringLiteral("Client_Image"), clientPanel,
                                                   QRect(0, 0, 260, 31), ResourceId::ClientMode,
                                                   ImageButton::HoverRule::HighlightAlways));
-    Client_Image->setToolTip(german(376));
+    Client_Image->setToolTip(german(Text::ClientModeTip));
 
     QFrame *serverPanel = addPanel(QStringLiteral("Server_Panel"), QRect(34, 144, 260, 31), kBlack);
     Server_Image = addImageButton(new ImageButton(QStringLiteral("Server_Image"), serverPanel,
                                                   QRect(0, 0, 260, 31), ResourceId::ServerMode,
                                                   ImageButton::HoverRule::HighlightAlways));
-    Server_Image->setToolTip(german(377));
+    Server_Image->setToolTip(german(Text::ServerModeTip));
 
-    QFrame *closePanel = addPanel(QStringLiteral("Close_Panel"), QRect(148, 231, 30, 30), kNavy);
+    QFrame *closePanel = addPanel(QStringLiteral("Close_Panel"), QRect(148, 231, 30, 30), ColorKey);
     Close_Image = addImageButton(new ImageButton(QStringLiteral("Close_Image"), closePanel,
                                                  QRect(0, 0, 30, 30), ResourceId::CloseNormal,
                                                  ImageButton::HoverRule::KeepWhileLeftDown));
-    Close_Image->setToolTip(german(368));
+    Close_Image->setToolTip(german(Text::CloseTip));
     for (QWidget *panel : {clientPanel, serverPanel, closePanel})
         panel->setCursor(Qt::PointingHandCursor);
 
@@ -144,13 +144,13 @@ void TTorvane_Form::buildControls()
     };
     // The labels reach to their edits: the substituted bold font is wider than the original.
     Port_Label = makeLabel(QStringLiteral("Port_Label"), QRect(21, 1, 33, 13),
-                           QStringLiteral("Port:"), german(379));
+                           QStringLiteral("Port:"), german(Text::PortTip));
     Port_Edit = makeEdit(QStringLiteral("Port_Edit"), QRect(54, 1, 49, 15),
-                         SettingsValidation::kDefaultPort, 5, german(379));
-    Size_Label =
-        makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 44, 13), german(380), german(381));
+                         SettingsValidation::kDefaultPort, 5, german(Text::PortTip));
+    Size_Label = makeLabel(QStringLiteral("Size_Label"), QRect(120, 1, 44, 13),
+                           german(Text::SizeLabel), german(Text::SizeTip));
     Size_Edit = makeEdit(QStringLiteral("Size_Edit"), QRect(164, 1, 30, 15),
-                         SettingsValidation::kDefaultSize, 3, german(381));
+                         SettingsValidation::kDefaultSize, 3, german(Text::SizeTip));
     setSettingsVisible(false);
 
     connect(Client_Image, &ImageButton::pressed, this, [this] { Settings_Panel->setFocus(); });
@@ -182,14 +182,14 @@ void TTorvane_Form::Select_Language()
     QtTranslation::follow(LanguageOffset);
     if (LanguageOffset != English)
         return;
-    Close_Image->setToolTip(text(368));
-    Client_Image->setToolTip(text(376));
-    Server_Image->setToolTip(text(377));
-    Port_Edit->setToolTip(text(379));
-    Port_Label->setToolTip(text(379));
-    Size_Label->setText(text(380));
-    Size_Edit->setToolTip(text(381));
-    Size_Label->setToolTip(text(381));
+    Close_Image->setToolTip(text(Text::CloseTip));
+    Client_Image->setToolTip(text(Text::ClientModeTip));
+    Server_Image->setToolTip(text(Text::ServerModeTip));
+    Port_Edit->setToolTip(text(Text::PortTip));
+    Port_Label->setToolTip(text(Text::PortTip));
+    Size_Label->setText(text(Text::SizeLabel));
+    Size_Edit->setToolTip(text(Text::SizeTip));
+    Size_Label->setToolTip(text(Text::SizeTip));
 }
 
 void TTorvane_Form::CheckValues()
@@ -204,15 +204,15 @@ void TTorvane_Form::CheckValues()
 
 void TTorvane_Form::StartServerModeClick()
 {
-    startMode(Mode::Server);
+    startMode(ResultMode::Server);
 }
 
 void TTorvane_Form::StartClientModeClick()
 {
-    startMode(Mode::Client);
+    startMode(ResultMode::Client);
 }
 
-void TTorvane_Form::startMode(Mode mode)
+void TTorvane_Form::startMode(ResultMode mode)
 {
     const DeployResult deployed = Deploy_IPerf();
     if (!deployed.ok()) {

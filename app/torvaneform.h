@@ -18,10 +18,9 @@ class TTorvane_Form : public SkinnedWindow, public ChooserServices
 {
     Q_OBJECT
 public:
-    enum class Mode { Server, Client };
     /// Creates the result window of a mode; the chooser shows it modally.
     using ResultWindowFactory =
-        std::function<std::unique_ptr<SkinnedWindow>(Mode, ChooserServices &)>;
+        std::function<std::unique_ptr<SkinnedWindow>(ResultMode, ChooserServices &)>;
 
     explicit TTorvane_Form(QWidget *parent = nullptr);
     ~TTorvane_Form() override;
@@ -51,7 +50,7 @@ protected:
 private:
     void buildControls();
     void FormClose();
-    void startMode(Mode mode);
+    void startMode(ResultMode mode);
     void setSettingsVisible(bool visible);
     void setBevel(QLineEdit *edit, bool soft);
     void setWebLabelHot(bool hot);

@@ -4,11 +4,20 @@
 #include <QImageReader>
 #include <QPixmapCache>
 
+// The drawn resources are compiled into this library; naming their registration here keeps
+// the linker from dropping them.
+static void registerDrawnResources()
+{
+    Q_INIT_RESOURCE(drawn);
+}
+
 namespace {
 
 // Bitmaps and raw data are kept apart, as the number spaces of the two kinds are separate.
 QString resourcePath(const char *kind, int id)
 {
+    static const bool registered = (registerDrawnResources(), true);
+    Q_UNUSED(registered);
     return QStringLiteral("/torvane/%1/%2").arg(QLatin1String(kind)).arg(id);
 }
 

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int kNameRole = Qt::UserRole;
-constexpr int kTorvaneServerMark = 399;
 } // namespace
 
 ComputerBrowser::ComputerBrowser(QWidget *owner, const QString &title, ComputerDiscovery &discovery)
@@ -41,10 +40,10 @@ void ComputerBrowser::refill()
     const QString chosen = chosenName();
     m_list->clear();
     for (const DiscoveredComputer &computer : sortedForBrowsing(m_discovery.computers())) {
-        auto *item = new QListWidgetItem(computer.torvaneServer
-                                             ? computer.name + TextTable::text(kTorvaneServerMark)
-                                             : computer.name,
-                                         m_list);
+        auto *item = new QListWidgetItem(
+            computer.torvaneServer ? computer.name + TextTable::text(Text::TorvaneServerMark)
+                                   : computer.name,
+            m_list);
         item->setData(kNameRole, computer.name);
         if (computer.name == chosen)
             m_list->setCurrentItem(item);

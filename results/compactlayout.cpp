@@ -130,7 +130,7 @@ void CompactLayout::ChangeWindow()
     if (m_compactMode) {
         for (QWidget *hidden : std::as_const(m_standardOnly))
             hidden->hide();
-        Size_Image->setToolTip(text(358));
+        Size_Image->setToolTip(text(Text::StandardSizeTip));
         Transparency_TrackBar->show();
         setStaysOnTop(true);
         m_window->setWindowOpacity(Transparency_TrackBar->value() / double(kOpaque));
@@ -144,7 +144,7 @@ void CompactLayout::ChangeWindow()
         Transparency_TrackBar->move(m_trackBarHome);
         for (QWidget *shown : std::as_const(m_standardOnly))
             shown->show();
-        Size_Image->setToolTip(text(357));
+        Size_Image->setToolTip(text(Text::CompactSizeTip));
         Transparency_TrackBar->hide();
         m_window->setWindowOpacity(1.0);
         setStaysOnTop(false);
@@ -159,8 +159,8 @@ void CompactLayout::Transparency_TrackBarChange()
     // The standard layout is always opaque; the value counts from the next entry on.
     if (m_compactMode)
         m_window->setWindowOpacity(position / double(kOpaque));
-    const QString hint =
-        text(359) + QString::number(transparencyPercent(position)) + QStringLiteral("%");
+    const QString hint = text(Text::TransparencyTip) +
+                         QString::number(transparencyPercent(position)) + QStringLiteral("%");
     Transparency_TrackBar->setToolTip(hint);
     QToolTip::showText(QCursor::pos(), hint, Transparency_TrackBar);
 }

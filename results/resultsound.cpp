@@ -25,8 +25,8 @@ std::unique_ptr<ResultSound> loadResultSound()
     const QDir programDir(QCoreApplication::applicationDirPath());
     QLibrary module(programDir.filePath(QStringLiteral(TORVANE_SOUND_MODULE)));
     if (!module.load())
-        module.setFileName(programDir.filePath(QStringLiteral("../" TORVANE_SOUND_MODULE_DIR
-                                                              "/" TORVANE_SOUND_MODULE)));
+        module.setFileName(programDir.filePath(
+            QStringLiteral("../" TORVANE_SOUND_MODULE_DIR "/" TORVANE_SOUND_MODULE)));
     const auto create =
         reinterpret_cast<ResultSoundModule::Create>(module.resolve(ResultSoundModule::kCreate));
     if (!create)

@@ -1,9 +1,11 @@
 #include "resultwindow.h"
 
+#include "colorkey.h"
 #include "elidingheader.h"
 #include "imagebutton.h"
 #include "iperfdeployment.h"
 #include "resourceids.h"
+#include "resultchart.h"
 #include "resultlistmodel.h"
 #include "texttable.h"
 #include "torvaneresources.h"
@@ -27,28 +29,22 @@ using TextTable::text;
 namespace {
 
 const QColor kBlack(0, 0, 0);
-const QColor kNavy(0, 0, 128);
-constexpr ColorValue kSilver = RGB(192, 192, 192);
-constexpr ColorValue kDarkGreen = RGB(0, 128, 0);
-constexpr int kChartWidth = 400;
-constexpr int kChartHeight = 200;
-constexpr int kSeriesCapacity = 17;
 
-int captionId(ResultColumn column)
+Text::Id captionId(ResultColumn column)
 {
     switch (column) {
     case ResultColumn::Time:
-        return 360;
+        return Text::TimeColumn;
     case ResultColumn::Speed:
-        return 361;
+        return Text::SpeedColumn;
     case ResultColumn::Transfer:
-        return 362;
+        return Text::TransferColumn;
     case ResultColumn::Buffer:
-        return 382;
+        return Text::BufferColumn;
     case ResultColumn::Connection:
-        return 363;
+        return Text::ConnectionColumn;
     }
-    return 0;
+    return {};
 }
 
 } // namespace
@@ -56,8 +52,9 @@ int captionId(ResultColumn column)
 ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
                            const ResultWindowLayout &layout, ChooserServices &chooser,
                            QWidget *parent)
-    : SkinnedWindow(skinId, QSize(510, 516), kNavy, parent), m_chooser(chooser),
-      Chart(kChartWidth, kChartHeight), Series(kSeriesCapacity), m_columns(kind.columns)
+    : SkinnedWindow(skinId, QSize(510, 516), ColorKey, parent), m_chooser(chooser),
+      Chart(ResultChart::Width, ResultChart::Height), Series(ResultChart::SeriesCapacity),
+      m_columns(kind.columns)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
@@ -65,12 +62,12 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
 
     Graph_Bevel = new QFrame(this);
     Graph_Bevel->setObjectName(QStringLiteral("Graph_Bevel"));
-    Graph_Bevel->setGeometry(53, layout.graphTop, kChartWidth + 2, kChartHeight + 2);
+    Graph_Bevel->setGeometry(53, layout.graphTop, ResultChart::Width + 2, ResultChart::Height + 2);
     Graph_Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     makeSurface(Graph_Bevel);
     Graph_Image = new QLabel(this);
     Graph_Image->setObjectName(QStringLiteral("Graph_Image"));
-    Graph_Image->setGeometry(54, layout.graphTop + 1, kChartWidth, kChartHeight);
+    Graph_Image->setGeometry(54, layout.graphTop + 1, ResultChart::Width, ResultChart::Height);
     makeSurface(Graph_Image);
 
     buildList(layout);
@@ -79,7 +76,7 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
     Close_Image = addImageButton(new ImageButton(QStringLiteral("Close_Image"), Close_Panel,
                                                  QRect(35, 10, 30, 30), ResourceId::CloseNormal,
                                                  ImageButton::HoverRule::KeepWhileLeftDown));
-    Close_Image->setToolTip(TextTable::entry(German + 368));
+    Close_Image->setToolTip(TextTable::entry(German + Text::CloseTip));
     connect(Close_Image, &ImageButton::activated, this, &QWidget::close);
     restoreOnMouseMove(Close_Panel, {Close_Image});
     restoreOnMouseMove(ListView->viewport(), {Close_Image});
@@ -91,7 +88,7 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
     Size_Image->setGeometry(0, 0, 40, 96);
     Size_Image->setPixmap(TorvaneResources::bitmap(ResourceId::SizeToCompactNormal));
     Size_Image->setCursor(Qt::PointingHandCursor);
-    Size_Image->setToolTip(TextTable::entry(German + 357));
+    Size_Image->setToolTip(TextTable::entry(German + Text::CompactSizeTip));
 
     // The slider sits five pixels above the chart's frame.
     Transparency_TrackBar = new QSlider(Qt::Vertical, this);
@@ -100,10 +97,11 @@ ResultWindow::ResultWindow(const ResultWindowKind &kind, int skinId,
     Transparency_TrackBar->setRange(50, 255);
     Transparency_TrackBar->setValue(255);
     Transparency_TrackBar->setFocusPolicy(Qt::NoFocus);
-    Transparency_TrackBar->setToolTip(TextTable::entry(German + 359) + QStringLiteral("0%"));
+    Transparency_TrackBar->setToolTip(TextTable::entry(German + Text::TransparencyTip) +
+                                      QStringLiteral("0%"));
     Transparency_TrackBar->hide();
 
-    buildChart();
+    ResultChart::configure(Chart, Series);
 }
 
 ResultWindow::~ResultWindow() = default;
@@ -120,23 +118,6 @@ void ResultWindow::attachSession(ToolSession &session)
     connect(&session, &ToolSession::reported, this, &ResultWindow::applyReport);
     // Without a usable tool nothing can be measured; the error reaches the general report.
     connect(&session, &ToolSession::toolNotReady, this, &showGeneralError);
-}
-
-void ResultWindow::buildChart()
-{
-    Chart.setPointSpacing(25.0);
-    Chart.setGridStepX(2);
-    Chart.setGridStepY(20);
-    Chart.setGridColor(kSilver);
-    Chart.setBackColor(RGB(0, 0, 0));
-    Chart.setHeadroom(20);
-    Chart.setTextOpaque(true);
-    Chart.setFontColor(kDarkGreen);
-    Chart.setShowTopRightText(false);
-    Chart.setShowTopLeftText(false);
-    Chart.Font().setBold(true);
-    Chart.AddGraph(&Series);
-    Series.setStyle(3);
 }
 
 void ResultWindow::buildList(const ResultWindowLayout &layout)
@@ -179,10 +160,10 @@ void ResultWindow::buildList(const ResultWindowLayout &layout)
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    SelectAll = PopupMenu->addAction(TextTable::entry(German + 375));
+    SelectAll = PopupMenu->addAction(TextTable::entry(German + Text::SelectAllAction));
     SelectAll->setObjectName(QStringLiteral("SelectAll"));
     SelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    Copy2Clipboard = PopupMenu->addAction(TextTable::entry(German + 374));
+    Copy2Clipboard = PopupMenu->addAction(TextTable::entry(German + Text::CopyAction));
     Copy2Clipboard->setObjectName(QStringLiteral("Copy2Clipboard"));
     Copy2Clipboard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     for (QAction *action : {SelectAll, Copy2Clipboard}) {
@@ -204,13 +185,13 @@ int ResultWindow::rowCount() const
 void ResultWindow::switchLanguageCommon()
 {
     if (LanguageOffset == English) {
-        Size_Image->setToolTip(text(357));
-        Transparency_TrackBar->setToolTip(text(359) + QStringLiteral("0%"));
+        Size_Image->setToolTip(text(Text::CompactSizeTip));
+        Transparency_TrackBar->setToolTip(text(Text::TransparencyTip) + QStringLiteral("0%"));
         for (int column = 0; column < m_columns.size(); ++column)
             m_rows->setHeaderData(column, Qt::Horizontal, text(captionId(m_columns[column])));
-        Close_Image->setToolTip(text(368));
-        Copy2Clipboard->setText(text(374));
-        SelectAll->setText(text(375));
+        Close_Image->setToolTip(text(Text::CloseTip));
+        Copy2Clipboard->setText(text(Text::CopyAction));
+        SelectAll->setText(text(Text::SelectAllAction));
     }
     showInstructionPicture();
 }

@@ -88,7 +88,6 @@ protected:
     QSlider *Transparency_TrackBar = nullptr;
 
 private:
-    void buildChart();
     void buildList(const ResultWindowLayout &layout);
     void applyReport(const ReportOutcome &outcome);
     void Copy2ClipboardClick();

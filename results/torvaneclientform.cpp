@@ -45,17 +45,17 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
     Browse_Image = addImageButton(new ImageButton(QStringLiteral("Browse_Image"), Browse_Panel,
                                                   QRect(27, 18, 21, 21), ResourceId::BrowseNormal,
                                                   ImageButton::HoverRule::KeepWhileLeftDown));
-    Browse_Image->setToolTip(german(365));
+    Browse_Image->setToolTip(german(Text::SelectServer));
     Speaker_Image = addImageButton(
         new ImageButton(QStringLiteral("Speaker_Image"), Browse_Panel, QRect(59, 18, 21, 21),
                         ResourceId::SpeakerOnNormal, ImageButton::HoverRule::KeepWhileLeftDown));
-    Speaker_Image->setToolTip(german(366));
+    Speaker_Image->setToolTip(german(Text::SoundOnTip));
 
     Start_Panel = addPanel(QStringLiteral("Start_Panel"), QRect(135, 450, 100, 50), kBlack);
     Start_Image = addImageButton(new ImageButton(QStringLiteral("Start_Image"), Start_Panel,
                                                  QRect(35, 10, 30, 30), ResourceId::PlayNormal,
                                                  ImageButton::HoverRule::KeepWhileLeftDown));
-    Start_Image->setToolTip(german(367));
+    Start_Image->setToolTip(german(Text::StartTip));
 
     // The list and the name edit stay whole where the button panel reaches over them.
     ListView->raise();
@@ -73,7 +73,7 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
     connect(Start_Image, &ImageButton::activated, this, &TTorvane_Client_Form::ToggleClient);
     connect(Speaker_Image, &ImageButton::activated, this, &TTorvane_Client_Form::toggleSound);
     connect(Browse_Image, &ImageButton::activated, this,
-            [this] { Server_Edit->browse(text(365)); });
+            [this] { Server_Edit->browse(text(Text::SelectServer)); });
 
     Chart.Draw(true);
     Server_Edit->takeWhole(
@@ -91,11 +91,12 @@ void TTorvane_Client_Form::Switch_Language()
 {
     switchLanguageCommon();
     if (LanguageOffset == English) {
-        Browse_Image->setToolTip(text(365));
-        Speaker_Image->setToolTip(text(366));
-        Start_Image->setToolTip(text(367));
+        Browse_Image->setToolTip(text(Text::SelectServer));
+        Speaker_Image->setToolTip(text(Text::SoundOnTip));
+        Start_Image->setToolTip(text(Text::StartTip));
     }
-    Server_Edit->setToolTip(text(364) + QStringLiteral("\r\n") + text(378));
+    Server_Edit->setToolTip(text(Text::ServerNameTip) + QStringLiteral("\r\n") +
+                            text(Text::DropFileTip));
 }
 
 void TTorvane_Client_Form::ToggleClient()
@@ -118,7 +119,8 @@ void TTorvane_Client_Form::startConnection()
     m_bufferText = buffer.BufferText;
     m_session.reportStep().setBufferText(m_bufferText);
     if (Server_Edit->text().isEmpty()) {
-        m_chooser.Show_Message(QStringLiteral("INFORMATION"), text(371), MessageIcon::Information);
+        m_chooser.Show_Message(QStringLiteral("INFORMATION"), text(Text::ServerNameMissing),
+                               MessageIcon::Information);
         if (Server_Edit->isVisible())
             Server_Edit->setFocus();
         return;
@@ -142,7 +144,7 @@ void TTorvane_Client_Form::playSound()
 void TTorvane_Client_Form::showFailureStop(ClientSession::StopReason reason,
                                            const QString &toolText)
 {
-    m_chooser.Show_Message(text(13),
+    m_chooser.Show_Message(text(Text::ErrorCaption),
                            reason == ClientSession::StopReason::ToolCannotStart
                                ? toolText
                                : FailureTexts::connectionFailed(m_serverName),
@@ -168,12 +170,12 @@ void TTorvane_Client_Form::toggleSound()
     m_soundOn = !m_soundOn;
     Speaker_Image->setNormalId(m_soundOn ? ResourceId::SpeakerOnNormal
                                          : ResourceId::SpeakerOffNormal);
-    Speaker_Image->setToolTip(text(m_soundOn ? 366 : 373));
+    Speaker_Image->setToolTip(text(m_soundOn ? Text::SoundOnTip : Text::SoundOffTip));
 }
 
 void TTorvane_Client_Form::showRunningState()
 {
     const bool running = m_session.running();
     Start_Image->setNormalId(running ? ResourceId::StopNormal : ResourceId::PlayNormal);
-    Start_Image->setToolTip(text(running ? 372 : 367));
+    Start_Image->setToolTip(text(running ? Text::StopTip : Text::StartTip));
 }

@@ -37,7 +37,7 @@ void TTorvane_Server_Form::Switch_Language()
 void TTorvane_Server_Form::showToolFailure(const QString &toolText)
 {
     showInstructionPicture();
-    m_chooser.Show_Message(text(13),
+    m_chooser.Show_Message(text(Text::ErrorCaption),
                            FailureTexts::serverCannotListen(m_session.listeningPort(), toolText),
                            MessageIcon::Error);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Torvane with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test (the x11 ones under Xvfb).
+# Installs what is missing, builds Torvane with AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs every test (the x11 ones under Xvfb), a bounded fuzz run and the formatting check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,3 +13,6 @@ cmake --build "$build" -j"$(nproc)"
 source scripts/xvfb.sh
 start_xvfb
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+bash scripts/fuzz.sh
+bash scripts/check-format.sh

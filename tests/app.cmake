@@ -19,6 +19,6 @@ target_compile_definitions(tst_scaledmask PRIVATE
 # Root only: the real program in a network namespace, on an Xvfb of each case's own.
 torvane_add_test(tst_termination SOURCES tst_termination.cpp TIMEOUT 300)
 target_compile_definitions(tst_termination PRIVATE
-    TORVANE_BINARY="$<TARGET_FILE:torvane>" IPERF_PROGRAM="${TORVANE_IPERF_BINARY}")
+    TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_termination torvane)
 set_tests_properties(tst_termination PROPERTIES RUN_SERIAL TRUE)

@@ -12,5 +12,4 @@ torvane_add_test(tst_iperfloopback SOURCES tst_iperfloopback.cpp LIBS torvane_en
 
 # Root only: makes two network namespaces joined by a veth pair and removes them again.
 torvane_add_test(tst_ipv6 SOURCES tst_ipv6.cpp LIBS torvane_engine)
-target_compile_definitions(tst_ipv6 PRIVATE IPERF_PROGRAM="${TORVANE_IPERF_BINARY}")
 set_tests_properties(tst_ipv6 PROPERTIES RUN_SERIAL TRUE)

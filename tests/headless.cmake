@@ -22,7 +22,7 @@ add_dependencies(tst_headlesswindows torvane)
 # The headless server announced and found by --browse, beside a real Avahi daemon in a network
 # namespace (needs root).
 add_executable(tst_headlessavahi tst_headlessavahi.cpp headlessprocess.h)
-target_link_libraries(tst_headlessavahi PRIVATE Qt6::Test Qt6::Network torvane_discovery)
+target_link_libraries(tst_headlessavahi PRIVATE Qt6::Test Qt6::Network torvane_discovery torvane_warnings)
 target_include_directories(tst_headlessavahi PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(tst_headlessavahi PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_headlessavahi torvane)

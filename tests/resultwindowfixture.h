@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chooserservices.h"
+#include "commandlines.h"
 #include "freeport.h"
 #include "iperfdeployment.h"
 #include "resultsound.h"
@@ -69,8 +70,7 @@ inline int toolProcesses(const QString &tempDir, const QString &mode = QString()
     QProcess pgrep;
     pgrep.start(QStringLiteral("pgrep"),
                 {QStringLiteral("-f"),
-                 QRegularExpression::escape(IPerfDeployment::executablePath(tempDir)) +
-                     QStringLiteral(".*") + mode});
+                 QRegularExpression::escape(toolPath(tempDir)) + QStringLiteral(".*") + mode});
     pgrep.waitForFinished(5000);
     return QString::fromLatin1(pgrep.readAllStandardOutput())
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts)

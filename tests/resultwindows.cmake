@@ -1,7 +1,7 @@
 # The two result windows with fake runners, and end to end with the real tool on loopback.
 find_package(Qt6 REQUIRED COMPONENTS Network)
 torvane_add_test(tst_resultwindows SOURCES tst_resultwindows.cpp resultwindowfixture.h fakerunner.h
-    LIBS torvane_resultwindows Qt6::Network TIMEOUT 300)
+    LIBS torvane_resultwindows torvane_chooser Qt6::Network TIMEOUT 300)
 torvane_add_test(tst_resultscreenshots SOURCES tst_resultscreenshots.cpp resultwindowfixture.h
     LIBS torvane_resultwindows Qt6::Network X11)
 target_compile_definitions(tst_resultscreenshots PRIVATE
@@ -9,7 +9,7 @@ target_compile_definitions(tst_resultscreenshots PRIVATE
 
 # Compact layout, transparency, list export and the look of the windows (issue 8).
 torvane_add_test(tst_windowlook SOURCES tst_windowlook.cpp screenshot.h resultwindowfixture.h fakerunner.h
-    LIBS torvane_resultwindows Qt6::Network X11)
+    LIBS torvane_resultwindows torvane_chooser Qt6::Network X11)
 target_compile_definitions(tst_windowlook PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")
 torvane_add_test(tst_compactmode SOURCES tst_compactmode.cpp screenshot.h resultwindowfixture.h

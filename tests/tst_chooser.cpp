@@ -1,3 +1,4 @@
+#include "colorkey.h"
 #include "imagebutton.h"
 #include "iperfdeployment.h"
 #include "messageboxcatcher.h"
@@ -20,7 +21,7 @@ class FakeResultWindow : public SkinnedWindow
 {
 public:
     FakeResultWindow(const QWidget *chooser, bool *chooserWasHidden)
-        : SkinnedWindow(ResourceId::ServerSkin, QSize(510, 516), QColor(0, 0, 128))
+        : SkinnedWindow(ResourceId::ServerSkin, QSize(510, 516), ColorKey)
     {
         QTimer::singleShot(0, this, [this, chooser, chooserWasHidden] {
             *chooserWasHidden = !chooser->isVisible() && isVisible();
@@ -69,7 +70,7 @@ private:
     QString m_tempBase;
     std::unique_ptr<QTemporaryDir> m_tempDir;
     std::unique_ptr<TTorvane_Form> m_form;
-    QList<TTorvane_Form::Mode> m_openedModes;
+    QList<ResultMode> m_openedModes;
     QList<QUrl> m_openedUrls;
     bool m_chooserWasHidden = false;
 };
@@ -107,7 +108,7 @@ void TestChooser::createForm(const QByteArray &lang)
     m_form = std::make_unique<TTorvane_Form>();
     QVERIFY(m_form->FormCreate());
     QCOMPARE(Torvane_Unit::TempDir, m_tempDir->path()); // trailing separator removed
-    m_form->setResultWindowFactory([this](TTorvane_Form::Mode mode, ChooserServices &) {
+    m_form->setResultWindowFactory([this](ResultMode mode, ChooserServices &) {
         m_openedModes << mode;
         return std::make_unique<FakeResultWindow>(m_form.get(), &m_chooserWasHidden);
     });
@@ -336,27 +337,27 @@ void TestChooser::releaseInsideOpensModally_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("mouseButton");
-    QTest::addColumn<TTorvane_Form::Mode>("mode");
+    QTest::addColumn<ResultMode>("mode");
     QTest::newRow("client, left button")
-        << "Client_Image" << int(Qt::LeftButton) << TTorvane_Form::Mode::Client;
+        << "Client_Image" << int(Qt::LeftButton) << ResultMode::Client;
     QTest::newRow("server, right button")
-        << "Server_Image" << int(Qt::RightButton) << TTorvane_Form::Mode::Server;
+        << "Server_Image" << int(Qt::RightButton) << ResultMode::Server;
     QTest::newRow("server, middle button")
-        << "Server_Image" << int(Qt::MiddleButton) << TTorvane_Form::Mode::Server;
+        << "Server_Image" << int(Qt::MiddleButton) << ResultMode::Server;
 }
 
 void TestChooser::releaseInsideOpensModally()
 {
     QFETCH(QString, button);
     QFETCH(int, mouseButton);
-    QFETCH(TTorvane_Form::Mode, mode);
+    QFETCH(ResultMode, mode);
     createForm("en_US.UTF-8");
     auto *image = m_form->findChild<ImageButton *>(button);
     auto *panel = image->parentWidget();
     // The last pixel of the panel still counts as inside.
     clickButton(image, Qt::MouseButton(mouseButton),
                 panel->mapToGlobal(QPoint(panel->width() - 1, panel->height() - 1)));
-    QCOMPARE(m_openedModes, QList<TTorvane_Form::Mode>{mode});
+    QCOMPARE(m_openedModes, QList<ResultMode>{mode});
     QVERIFY(m_chooserWasHidden);
     QVERIFY(m_form->isVisible());
     QVERIFY(!child<QWidget>("Port_Edit")->isVisible());

@@ -1,3 +1,4 @@
+#include "colorkey.h"
 #include "imagebutton.h"
 #include "resourceids.h"
 #include "torvaneform.h"
@@ -22,8 +23,7 @@ protected:
 class ClosingResultWindow : public SkinnedWindow
 {
 public:
-    ClosingResultWindow()
-        : SkinnedWindow(ResourceId::ClientSkin, QSize(510, 516), QColor(0, 0, 128))
+    ClosingResultWindow() : SkinnedWindow(ResourceId::ClientSkin, QSize(510, 516), ColorKey)
     {
         QTimer::singleShot(50, this, &QWidget::close);
     }
@@ -77,7 +77,7 @@ void TestChrome::createForm(const QByteArray &lang)
     qputenv("TMPDIR", QFile::encodeName(m_tempDir.path()));
     m_form = std::make_unique<TTorvane_Form>();
     QVERIFY(m_form->FormCreate());
-    m_form->setResultWindowFactory([this](TTorvane_Form::Mode, ChooserServices &) {
+    m_form->setResultWindowFactory([this](ResultMode, ChooserServices &) {
         ++m_windowsOpened;
         return std::make_unique<ClosingResultWindow>();
     });
@@ -240,7 +240,7 @@ void TestChrome::screenshots()
     QVERIFY(shot.save(path));
     qInfo("screenshot: %s", qPrintable(path));
     // The corner outside the frame shows the (black) root window, not the navy key colour.
-    QCOMPARE(shot.toImage().pixelColor(0, 0) == QColor(0, 0, 128), false);
+    QCOMPARE(shot.toImage().pixelColor(0, 0) == ColorKey, false);
 }
 
 QTEST_MAIN(TestChrome)

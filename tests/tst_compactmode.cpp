@@ -83,8 +83,8 @@ void TestCompactMode::init()
     m_env = std::make_unique<Environment>();
     QVERIFY(m_env->deployed());
     m_server = std::make_unique<TTorvane_Server_Form>(m_env->chooser, processRunners());
-    m_client = std::make_unique<TTorvane_Client_Form>(m_env->chooser,
-                                                      std::make_unique<CountingSound>(&m_plays), processRunners());
+    m_client = std::make_unique<TTorvane_Client_Form>(
+        m_env->chooser, std::make_unique<CountingSound>(&m_plays), processRunners());
     m_server->move(kStandardPlace);
     m_client->move(kStandardPlace + QPoint(560, 0));
 }
@@ -241,7 +241,8 @@ void TestCompactMode::sliderHint()
     QCOMPARE(CompactLayout::transparencyPercent(position),
              hint.section(QLatin1Char(' '), 1).chopped(1).toInt());
     Torvane_Unit::LanguageOffset = offset;
-    TTorvane_Client_Form client(m_env->chooser, std::make_unique<CountingSound>(&m_plays), processRunners());
+    TTorvane_Client_Form client(m_env->chooser, std::make_unique<CountingSound>(&m_plays),
+                                processRunners());
     client.move(kStandardPlace);
     client.show();
     QVERIFY(QTest::qWaitForWindowExposed(&client));

@@ -1,3 +1,4 @@
+#include "commandlines.h"
 #include "iperfdeployment.h"
 #include "resourceids.h"
 #include "torvaneresources.h"
@@ -74,7 +75,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_mountPoint;
-    QString exe() const { return IPerfDeployment::executablePath(m_dir->path()); }
+    QString exe() const { return toolPath(m_dir->path()); }
     QString license() const { return IPerfDeployment::licensePath(m_dir->path()); }
 };
 

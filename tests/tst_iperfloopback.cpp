@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString iperfProgram = QStringLiteral("/usr/bin/iperf");
+const QString iperfProgram = QStringLiteral(TORVANE_IPERF_BINARY);
 
 QList<QStringList> reportLines(const QStringList &output)
 {

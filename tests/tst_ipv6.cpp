@@ -22,7 +22,8 @@ bool runIp(const QStringList &arguments)
 ToolCommand inNamespace(const QString &space, const ToolCommand &command)
 {
     return {QStringLiteral("ip"),
-            QStringList{"netns", "exec", space, QStringLiteral(IPERF_PROGRAM)} + command.arguments,
+            QStringList{"netns", "exec", space, QStringLiteral(TORVANE_IPERF_BINARY)} +
+                command.arguments,
             {}};
 }
 

@@ -39,14 +39,18 @@ void TestLanguage::textFollowsLanguageOffset_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("German error caption") << 0 << 13 << "FEHLER";
-    QTest::newRow("English error caption") << 1000 << 13 << "ERROR";
-    QTest::newRow("English size label keeps two blanks") << 1000 << 380 << "  Size:";
-    QTest::newRow("German size label") << 0 << 380 << QString::fromUtf8("Größe:");
+    QTest::newRow("German error caption") << 0 << int(Text::ErrorCaption) << "FEHLER";
+    QTest::newRow("English error caption") << 1000 << int(Text::ErrorCaption) << "ERROR";
+    QTest::newRow("English size label keeps two blanks")
+        << 1000 << int(Text::SizeLabel) << "  Size:";
+    QTest::newRow("German size label") << 0 << int(Text::SizeLabel) << QString::fromUtf8("Größe:");
     QTest::newRow("English drop hint as written")
-        << 1000 << 378 << QString::fromUtf8("or drop a any file from it´s share on this field...");
-    QTest::newRow("failure text starts with a blank") << 1000 << 370 << " has failed.";
-    QTest::newRow("German failure prefix ends with a blank") << 0 << 369 << "Verbindung zu ";
+        << 1000 << int(Text::DropFileTip)
+        << QString::fromUtf8("or drop a any file from it´s share on this field...");
+    QTest::newRow("failure text starts with a blank")
+        << 1000 << int(Text::HasFailed) << " has failed.";
+    QTest::newRow("German failure prefix ends with a blank")
+        << 0 << int(Text::ConnectionFailed) << "Verbindung zu ";
     QTest::newRow("missing identifier is empty") << 1000 << 400 << QString();
 }
 
@@ -56,7 +60,7 @@ void TestLanguage::textFollowsLanguageOffset()
     QFETCH(int, id);
     QFETCH(QString, expected);
     Torvane_Unit::LanguageOffset = offset;
-    QCOMPARE(TextTable::text(id), expected);
+    QCOMPARE(TextTable::text(Text::Id(id)), expected);
 }
 
 void TestLanguage::localeText_data()

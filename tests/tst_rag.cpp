@@ -1,6 +1,7 @@
-#include "bankersround.h"
 #include "chartgeometry.h"
+#include "gradecolor.h"
 #include "rag.h"
+#include "resultchart.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -28,24 +29,6 @@ Lines steps(qint64 from, qint64 to, qint64 step)
     for (qint64 v = from; step > 0 ? v <= to : v >= to; v += step)
         lines.append(v);
     return lines;
-}
-
-// The result windows' chart, as they configure it.
-void configureLikeResultWindows(TRAG &chart, TRAGGraph &series)
-{
-    chart.setPointSpacing(25.0);
-    chart.setGridStepX(2);
-    chart.setGridStepY(20);
-    chart.setGridColor(12632256);
-    chart.setBackColor(0);
-    chart.setHeadroom(20);
-    chart.setTextOpaque(true);
-    chart.setFontColor(0x008000);
-    chart.setShowTopRightText(false);
-    chart.setShowTopLeftText(false);
-    chart.Font().setBold(true);
-    chart.AddGraph(&series);
-    series.setStyle(3);
 }
 
 int countColour(const QImage &image, const QRect &rect, QRgb colour)
@@ -335,7 +318,7 @@ void TestRAG::gridPixelsScrollWithSamples()
 {
     TRAG chart(400, 200);
     TRAGGraph series(1); // one vertex paints nothing, but its maximum scales the chart
-    configureLikeResultWindows(chart, series);
+    ResultChart::configure(chart, series);
     series.setStyle(0);
     chart.AddValues({100});
     chart.Draw(true);
@@ -492,7 +475,7 @@ void TestRAG::extremeSamplesRender()
 
     TRAG chart(400, 200);
     TRAGGraph series(17);
-    configureLikeResultWindows(chart, series);
+    ResultChart::configure(chart, series);
     chart.Draw(true);
     for (qint64 sample : samples) {
         chart.AddValues({sample});
@@ -509,9 +492,9 @@ void TestRAG::extremeSamplesRender()
 
 void TestRAG::resultWindowChartImage()
 {
-    TRAG chart(400, 200);
-    TRAGGraph series(17);
-    configureLikeResultWindows(chart, series);
+    TRAG chart(ResultChart::Width, ResultChart::Height);
+    TRAGGraph series(ResultChart::SeriesCapacity);
+    ResultChart::configure(chart, series);
     series.setColor(0x00FF00);
     chart.Draw(true);
 
@@ -519,15 +502,13 @@ void TestRAG::resultWindowChartImage()
     const Values speeds = {91, 93, 94, 92, 94, 95, 88, 61, 47, 72, 90, 93, 94,
                            94, 92, 95, 93, 89, 94, 93, 38, 85, 92, 94, 93, 94};
     qint64 total = 0;
-    quint32 grade = 0;
+    ColorValue grade = 0;
     for (int i = 0; i < speeds.size(); ++i) {
         const qint64 v = speeds[i];
         total += v;
         chart.AddValues({v});
         chart.Draw(true);
-        const qint64 red = v >= 100 ? 0 : v > 50 ? Torvane::Round((100 - v) * 51 / 10.0L) : 255;
-        const qint64 green = v > 50 ? 255 : Torvane::Round(v * 51 / 10.0L);
-        grade = quint32(red) | quint32(green) << 8;
+        grade = gradeColorFor(v, grade);
         chart.setShowTopRightText(true);
         chart.setFontColor(grade);
         chart.setTopRightText(QStringLiteral("%1 Mbit/s").arg(v));
@@ -544,7 +525,7 @@ void TestRAG::resultWindowChartImage()
     QVERIFY(image.save(path));
     qInfo("Chart written to %s", qPrintable(path));
 
-    const QRgb area = qRgb(grade & 0xFF, (grade >> 8) & 0xFF, 0);
+    const QRgb area = qRgb(31, 255, 0); // the grade of 94 Mbit/s
     QCOMPARE(image.pixel(200, 190), area);
     QCOMPARE(image.pixel(210, 20), black);
     QCOMPARE(image.pixel(210, 25), silver); // a horizontal grid line above the area

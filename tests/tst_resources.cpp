@@ -1,3 +1,4 @@
+#include "colorkey.h"
 #include "resourceids.h"
 #include "torvaneresources.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr QRgb Navy = 0x000080;
+const QRgb Navy = ColorKey.rgb() & 0xffffff;
 constexpr int CornerSize = 23;
 
 bool isNavy(QRgb pixel)
@@ -405,7 +406,7 @@ void TestResources::rawDataEqualsItsSource_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("source");
     QTest::newRow("iperf") << int(ResourceId::IPerfExecutable)
-                           << QStringLiteral(TORVANE_IPERF_BINARY_PATH);
+                           << QStringLiteral(TORVANE_IPERF_BINARY);
     QTest::newRow("licence") << int(ResourceId::IPerfLicense)
                              << QStringLiteral(TORVANE_IPERF_LICENSE_PATH);
 }

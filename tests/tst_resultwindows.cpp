@@ -5,6 +5,7 @@
 #include "resultwindowfixture.h"
 #include "resultwindows.h"
 #include "torvaneclientform.h"
+#include "torvaneform.h"
 #include "torvaneresources.h"
 #include "torvaneserverform.h"
 #include "torvaneunit.h"
@@ -288,7 +289,7 @@ void TestResultWindows::failureStopsAfterThirdRun()
     QFETCH(QString, toolLine);
     QFETCH(int, startFailures);
     QFETCH(QString, message);
-    message.replace(QStringLiteral("<tool>"), IPerfDeployment::executablePath(m_dir->path()));
+    message.replace(QStringLiteral("<tool>"), toolPath(m_dir->path()));
     m_runners.startFailures = startFailures;
     auto client = makeClient(serverName);
     pressStart(client.get());
@@ -467,7 +468,7 @@ void TestResultWindows::serverToolFailureShowsReasonOnce()
     QFETCH(QStringList, lines);
     QFETCH(int, startFailures);
     QFETCH(QString, reason);
-    reason.replace(QStringLiteral("<tool>"), IPerfDeployment::executablePath(m_dir->path()));
+    reason.replace(QStringLiteral("<tool>"), toolPath(m_dir->path()));
     m_chooser->port = QStringLiteral("6001");
     m_runners.startFailures = startFailures;
     TTorvane_Server_Form server(*m_chooser, m_runners.factory());

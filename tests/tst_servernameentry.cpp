@@ -2,7 +2,6 @@
 #include "fakediscovery.h"
 #include "fakerunner.h"
 #include "imagebutton.h"
-#include "fakerunner.h"
 #include "resultwindowfixture.h"
 #include "servernameedit.h"
 #include "torvaneclientform.h"

@@ -1,7 +1,7 @@
 #include "browsedialog.h"
 #include "fakediscovery.h"
+#include "fakerunner.h"
 #include "resultwindowfixture.h"
-#include "resultwindows.h"
 #include "screenshot.h"
 #include "servernameedit.h"
 #include "torvaneclientform.h"
@@ -30,7 +30,9 @@ void TestServerNameScreenshots::longNameIsWholeInClientWindow()
     Torvane_Unit::LanguageOffset = Torvane_Unit::English;
     FakeChooser chooser(dir.path());
     int plays = 0;
-    TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays), processRunners());
+    FakeRunners runners;
+    TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays),
+                                runners.factory());
     client.move(0, 0);
     client.show();
     QVERIFY(QTest::qWaitForWindowExposed(&client));

@@ -185,7 +185,7 @@ bool TestTermination::serverMeasuresAgain()
     QProcess server;
     server.setProcessChannelMode(QProcess::MergedChannels);
     server.start(inNamespaceProgram(),
-                 inNamespace({QStringLiteral(IPERF_PROGRAM), "-s", "-p", kPort, "-y", "C"}));
+                 inNamespace({QStringLiteral(TORVANE_IPERF_BINARY), "-s", "-p", kPort, "-y", "C"}));
     if (!server.waitForStarted(5000))
         return false;
     bool measured = false;
@@ -194,8 +194,8 @@ bool TestTermination::serverMeasuresAgain()
         QProcess client;
         client.setProcessChannelMode(QProcess::MergedChannels);
         client.start(inNamespaceProgram(),
-                     inNamespace({QStringLiteral(IPERF_PROGRAM), "-c", "127.0.0.1", "-p", kPort,
-                                  "-t", "1", "-y", "C"}));
+                     inNamespace({QStringLiteral(TORVANE_IPERF_BINARY), "-c", "127.0.0.1", "-p",
+                                  kPort, "-t", "1", "-y", "C"}));
         client.waitForFinished(15000);
         measured = client.readAll().count(',') >= 8;
     }
@@ -230,8 +230,8 @@ void TestTermination::noToolOutlivesTheProgram()
 
     if (client) {
         m_peer = std::make_unique<QProcess>();
-        m_peer->start(inNamespaceProgram(),
-                      inNamespace({QStringLiteral(IPERF_PROGRAM), "-s", "-p", kPort, "-y", "C"}));
+        m_peer->start(inNamespaceProgram(), inNamespace({QStringLiteral(TORVANE_IPERF_BINARY), "-s",
+                                                         "-p", kPort, "-y", "C"}));
         QVERIFY(m_peer->waitForStarted(5000));
     }
 

@@ -1,6 +1,6 @@
+#include "fakerunner.h"
 #include "resultlistmodel.h"
 #include "resultwindowfixture.h"
-#include "fakerunner.h"
 #include "screenshot.h"
 #include "torvaneclientform.h"
 #include "torvaneform.h"
@@ -112,7 +112,8 @@ void TestWindowLook::headerRightOfLastColumnIsFilled()
 void TestWindowLook::cutCaptionShowsItIsCut()
 {
     createChooser("de_DE.UTF-8");
-    TTorvane_Client_Form client(*m_chooser, std::make_unique<CountingSound>(nullptr), m_runners.factory());
+    TTorvane_Client_Form client(*m_chooser, std::make_unique<CountingSound>(nullptr),
+                                m_runners.factory());
     fillRows(&client);
     client.move(40, 40);
     client.show();

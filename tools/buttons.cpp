@@ -124,7 +124,7 @@ QImage sizeArrow(bool pointsRight, bool pressed)
 {
     // No antialiasing: on navy a blended edge would show as a dark fringe around the arrow.
     const QPolygon rightArrow({{7, 41}, {20, 41}, {20, 28}, {34, 48}, {20, 68}, {20, 55}, {7, 55}});
-    QImage image = blank(40, 96, pointsRight ? Palette::Black : Palette::Navy);
+    QImage image = blank(40, 96, pointsRight ? Palette::Black : ColorKey);
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     painter.setBrush(pressed ? QColor(255, 50, 50) : QColor(170, 0, 0));

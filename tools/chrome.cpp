@@ -30,7 +30,7 @@ const FrameLayer FrameLayers[] = {
 QImage roundedFrame(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Palette::Navy);
+    image.fill(ColorKey);
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     for (const FrameLayer &layer : FrameLayers) {

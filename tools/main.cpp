@@ -1,6 +1,7 @@
 // Draws every bitmap and writes the result sound into one folder, each file named by its
-// resource number, and the desktop icon beside them. Runs at build time; the resource library
-// packs the numbered files, the install takes the icon.
+// resource number, the desktop icon beside them, and last a resource collection file listing
+// the numbered files. Runs at build time; the resource library compiles that list, so the table
+// below is the only list of bitmaps, and the install takes the icon.
 #include "appicon.h"
 #include "buttons.h"
 #include "chrome.h"
@@ -77,6 +78,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
+// One entry of the collection: the resource path the program asks for, the file beside it.
+QByteArray collectionEntry(const QString &alias, const QString &file)
+{
+    return QStringLiteral("    <file alias=\"%1\">%2</file>\n").arg(alias, file).toUtf8();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -92,22 +99,32 @@ int main(int argc, char *argv[])
         err << "cannot create " << out.path() << '\n';
         return 1;
     }
+    QByteArray collection =
+        "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/torvane\">\n";
     for (const Bitmap &bitmap : bitmaps()) {
-        const QString path =
-            out.filePath(QStringLiteral("%1.%2").arg(bitmap.id).arg(QLatin1String(bitmap.format)));
-        if (!bitmap.draw().save(path, bitmap.format, JpegQuality)) {
-            err << "cannot write " << path << '\n';
+        const QString name =
+            QStringLiteral("%1.%2").arg(bitmap.id).arg(QLatin1String(bitmap.format));
+        if (!bitmap.draw().save(out.filePath(name), bitmap.format, JpegQuality)) {
+            err << "cannot write " << out.filePath(name) << '\n';
             return 1;
         }
+        collection += collectionEntry(QStringLiteral("bitmap/%1").arg(bitmap.id), name);
     }
     const QString icon = out.filePath(QStringLiteral("torvane.png"));
     if (!AppIcon::picture().save(icon, "png")) {
         err << "cannot write " << icon << '\n';
         return 1;
     }
-    const QString sound = out.filePath(QStringLiteral("%1.wav").arg(ResourceId::ResultSound));
-    if (!writeFile(sound, ResultSound::wavImage())) {
-        err << "cannot write " << sound << '\n';
+    const QString sound = QStringLiteral("%1.wav").arg(ResourceId::ResultSound);
+    if (!writeFile(out.filePath(sound), ResultSound::wavImage())) {
+        err << "cannot write " << out.filePath(sound) << '\n';
+        return 1;
+    }
+    collection += collectionEntry(QStringLiteral("raw/%1").arg(ResourceId::ResultSound), sound);
+    collection += "</qresource>\n</RCC>\n";
+    const QString collectionPath = out.filePath(QStringLiteral("drawn.qrc"));
+    if (!writeFile(collectionPath, collection)) {
+        err << "cannot write " << collectionPath << '\n';
         return 1;
     }
     return 0;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "colorkey.h"
+
 #include <QColor>
 
-// The few colours the artwork shares. Navy is the windows' colour key: every pixel of exactly
-// this colour is see-through, so it is painted only where a hole is wanted.
+// The few colours the artwork shares besides the colour key.
 namespace Palette {
-inline const QColor Navy(0, 0, 128);
 inline const QColor Black(0, 0, 0);
 inline const QColor FrameDark(110, 0, 0);
 inline const QColor FrameBright(190, 18, 18);

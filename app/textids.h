@@ -1,0 +1,50 @@
+#pragma once
+
+// Every text of the bilingual table, found by its number: TextTable::text(Text::Id) gives it in
+// the current language, TextTable::entry(German + id) in one chosen language.
+namespace Text {
+enum Id : int {
+    ErrorCaption = 13,
+
+    InitialisationFailed = 356,
+    CompactSizeTip = 357,
+    StandardSizeTip = 358,
+    TransparencyTip = 359,
+    TimeColumn = 360,
+    SpeedColumn = 361,
+    TransferColumn = 362,
+    ConnectionColumn = 363,
+    ServerNameTip = 364,
+    SelectServer = 365,
+    SoundOnTip = 366,
+    StartTip = 367,
+    CloseTip = 368,
+    ConnectionFailed = 369, // "The connection to ", then the server name,
+    HasFailed = 370,        // then " has failed."
+    ServerNameMissing = 371,
+    StopTip = 372,
+    SoundOffTip = 373,
+    CopyAction = 374,
+    SelectAllAction = 375,
+    ClientModeTip = 376,
+    ServerModeTip = 377,
+    DropFileTip = 378,
+    PortTip = 379,
+    SizeLabel = 380,
+    SizeTip = 381,
+    BufferColumn = 382,
+
+    // Deploying the measuring tool; %1 is a path, %2 the system's reason.
+    UnsafeFolder = 390,
+    UntrustedExecutable = 391,
+    CannotCreate = 392,
+    CannotWrite = 393,
+    CannotReplace = 394,
+    ResourceMissing = 395,
+    CannotRead = 396,
+
+    CannotListen = 397,
+    ToolEndedSilently = 398,
+    TorvaneServerMark = 399,
+};
+} // namespace Text

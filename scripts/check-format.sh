@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Fails when a tracked C++ file differs from what clang-format makes of it (.clang-format).
+# Fix with: git ls-files '*.cpp' '*.h' | xargs clang-format -i
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+format=clang-format
+command -v clang-format-14 >/dev/null && format=clang-format-14
+git ls-files -z '*.cpp' '*.h' | xargs -0 "$format" --dry-run --Werror
+echo "Formatting: all tracked C++ files match .clang-format"
