@@ -11,11 +11,13 @@ ProcessRunner::ProcessRunner(QObject *parent) : ConsoleRunner(parent)
 #ifdef Q_OS_LINUX
     // The tool dies with us, however we end (a server's tool would keep its port otherwise).
     // Between fork and exec: only async-signal-safe calls. A parent that died before prctl()
-    // took effect has left the child to another process already.
+    // took effect has left the child to another process already. A group of its own keeps a
+    // terminal's Ctrl+C from ending the tool behind our back: we stop it ourselves.
     const pid_t us = ::getpid();
     m_process.setChildProcessModifier([us] {
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != us)
             ::_exit(127);
+        ::setpgid(0, 0);
     });
 #endif
     m_process.setProcessChannelMode(QProcess::MergedChannels);

@@ -41,6 +41,12 @@ public:
     }
 
     void start() { m_process.start(QStringLiteral(TORVANE_BINARY), m_arguments); }
+    /// Starts it as a terminal starts a foreground job: in a process group of its own.
+    void startAsJob()
+    {
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        start();
+    }
     /// Runs to the end; false when it did not end in time.
     bool run(int timeout = 30000)
     {
@@ -61,6 +67,12 @@ public:
     {
         if (const qint64 pid = m_process.processId(); pid > 0)
             ::kill(pid_t(pid), number);
+    }
+    /// Sends \a number to its whole process group, as a terminal's Ctrl+C does.
+    void signalJob(int number) const
+    {
+        if (const qint64 pid = m_process.processId(); pid > 0)
+            ::kill(-pid_t(pid), number);
     }
 
     /// Everything it printed on stdout so far, line by line.

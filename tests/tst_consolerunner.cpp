@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +35,7 @@ private slots:
     void stopKillsChildThatNeverEnds();
     void destroyingRunnerEndsChild();
     void restartsAfterEndedRun();
+    void childLeadsAProcessGroupOfItsOwn();
     void reportsProgramThatCannotStart_data();
     void reportsProgramThatCannotStart();
 
@@ -198,6 +200,23 @@ void TestConsoleRunner::restartsAfterEndedRun()
     QVERIFY(runner.start());
     QTRY_VERIFY(!runner.isRunning());
     QCOMPARE(output, QStringList{"second"});
+}
+
+// A terminal's Ctrl+C reaches the whole foreground group: the tool must not be in ours.
+void TestConsoleRunner::childLeadsAProcessGroupOfItsOwn()
+{
+    QStringList output;
+    ProcessRunner runner;
+    runner.setOutput(&output);
+    // Field 5 of /proc/PID/stat is the process group.
+    runner.setCommand(script("group", R"sh(echo "$$ $(cut -d' ' -f5 /proc/$$/stat)")sh"));
+    QVERIFY(runner.start());
+    QTRY_VERIFY(!runner.isRunning());
+    QCOMPARE(output.size(), 1);
+    const QStringList ids = output.first().split(QLatin1Char(' '));
+    QCOMPARE(ids.size(), 2);
+    QCOMPARE(ids.at(1), ids.at(0));
+    QVERIFY(ids.at(1).toLongLong() != ::getpgrp());
 }
 
 void TestConsoleRunner::reportsProgramThatCannotStart_data()

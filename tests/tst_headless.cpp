@@ -27,13 +27,17 @@ private slots:
 
 namespace {
 
-// A headless server on a free port, listening once this returns.
-void startServer(std::unique_ptr<HeadlessProcess> &server, QString &port)
+// A headless server on a free port, listening once this returns; \a asJob starts it in a
+// process group of its own, as a terminal does.
+void startServer(std::unique_ptr<HeadlessProcess> &server, QString &port, bool asJob = false)
 {
     port = QString::number(freePort());
     server = std::make_unique<HeadlessProcess>(
         QStringList{QStringLiteral("--server"), QStringLiteral("--port"), port});
-    server->start();
+    if (asJob)
+        server->startAsJob();
+    else
+        server->start();
     QTRY_VERIFY_WITH_TIMEOUT(listening(port.toUShort()), 15000);
 }
 
@@ -153,23 +157,31 @@ void TestHeadless::signalEndsEitherEnd_data()
 {
     QTest::addColumn<bool>("clientEnd");
     QTest::addColumn<int>("signal");
-    QTest::newRow("server, SIGINT") << false << SIGINT;
-    QTest::newRow("server, SIGTERM") << false << SIGTERM;
-    QTest::newRow("client, SIGINT") << true << SIGINT;
-    QTest::newRow("client, SIGTERM") << true << SIGTERM;
+    QTest::addColumn<bool>("toWholeJob");
+    QTest::newRow("server, SIGINT") << false << SIGINT << false;
+    QTest::newRow("server, SIGTERM") << false << SIGTERM << false;
+    QTest::newRow("client, SIGINT") << true << SIGINT << false;
+    QTest::newRow("client, SIGTERM") << true << SIGTERM << false;
+    // Ctrl+C in a terminal reaches every process of the foreground job.
+    QTest::newRow("server, Ctrl+C") << false << SIGINT << true;
+    QTest::newRow("client, Ctrl+C") << true << SIGINT << true;
 }
 
 void TestHeadless::signalEndsEitherEnd()
 {
     QFETCH(bool, clientEnd);
     QFETCH(int, signal);
+    QFETCH(bool, toWholeJob);
     QString port;
     std::unique_ptr<HeadlessProcess> server;
-    startServer(server, port);
+    startServer(server, port, toWholeJob && !clientEnd);
     if (QTest::currentTestFailed())
         return;
     HeadlessProcess client({"--client", "127.0.0.1", "--port", port, "--count", "0"});
-    client.start();
+    if (toWholeJob && clientEnd)
+        client.startAsJob();
+    else
+        client.start();
     QTRY_VERIFY_WITH_TIMEOUT(client.outLines().size() >= 1, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(server->outLines().size() >= 1, 15000);
 
@@ -177,7 +189,10 @@ void TestHeadless::signalEndsEitherEnd()
     QList<qint64> tools;
     // The client's tool comes and goes with each run: catch one while it runs.
     QTRY_VERIFY_WITH_TIMEOUT(!(tools = target.toolPids()).isEmpty(), 15000);
-    target.signal(signal);
+    if (toWholeJob)
+        target.signalJob(signal);
+    else
+        target.signal(signal);
     QVERIFY(target.waitForEnd());
     QVERIFY2(target.exitCode() == 0, qPrintable(target.err()));
     QVERIFY2(target.err().isEmpty(), qPrintable(target.err()));
