@@ -156,8 +156,10 @@ bool TestTermination::startXvfb()
         return false;
     ::fcntl(pipe[0], F_SETFD, FD_CLOEXEC);
     m_xvfb = std::make_unique<QProcess>();
+    // No reset when the last client leaves: the readiness probe below is such a client, and a
+    // program connecting while the server resets is refused.
     m_xvfb->start(QStringLiteral("Xvfb"), {"-displayfd", QString::number(pipe[1]), "-screen", "0",
-                                           "1280x1024x24", "-nolisten", "tcp"});
+                                           "1280x1024x24", "-nolisten", "tcp", "-noreset"});
     const bool started = m_xvfb->waitForStarted(5000);
     ::close(pipe[1]);
     QByteArray display;
