@@ -31,12 +31,9 @@ public:
     {
         messages.push_back({Caption, Text, Flags});
     }
-    // The window tests plant fake tools: only a missing tool is deployed.
     DeployResult Deploy_IPerf() override
     {
         ++deployCalls;
-        if (IPerfDeployment::executableExists(m_tempDir))
-            return DeployResult::success();
         return IPerfDeployment::deploy(m_tempDir);
     }
 
