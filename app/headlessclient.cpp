@@ -1,12 +1,14 @@
 #include "headlessclient.h"
 
 #include "failuretexts.h"
+#include "mdnsnamelookup.h"
 
 HeadlessClient::HeadlessClient(const HeadlessOptions &options, QTextStream &out, QTextStream &err)
     : HeadlessMeasurement(options.format, out, err), m_options(options),
       m_formatter(options.format), m_session(headlessToolAccess())
 {
     follow(m_session);
+    m_session.setServerLookup(std::make_unique<MdnsNameLookup>());
     connect(&m_session, &ToolSession::reported, this, &HeadlessClient::onReported);
     connect(&m_session, &ClientSession::failed, this, &HeadlessClient::onFailed);
 }

@@ -77,7 +77,8 @@ private slots:
     void clientNextRunStartsAtRunEndWithoutTimer();
     void clientStopOrCloseBeforeQueuedWorkStartsNothing_data();
     void clientStopOrCloseBeforeQueuedWorkStartsNothing();
-    void clientStartDuringUnfinishedRunWaitsForIt();
+    void clientStartAfterStopDropsWhatWasMeasuredBefore_data();
+    void clientStartAfterStopDropsWhatWasMeasuredBefore();
     void clientPreparesToolBeforeEveryRun();
     void serverTakesEveryLineOfATickInOrder();
     void serverKeepsNoSeenLine();
@@ -268,20 +269,45 @@ void TestSessions::clientStopOrCloseBeforeQueuedWorkStartsNothing()
         QCOMPARE(runner->starts, 1);
 }
 
-void TestSessions::clientStartDuringUnfinishedRunWaitsForIt()
+void TestSessions::clientStartAfterStopDropsWhatWasMeasuredBefore_data()
 {
+    QTest::addColumn<bool>("runGoingAtStart");
+    QTest::newRow("run still going at Start") << true;
+    QTest::newRow("run ended during the stop") << false;
+}
+
+void TestSessions::clientStartAfterStopDropsWhatWasMeasuredBefore()
+{
+    QFETCH(bool, runGoingAtStart);
+    QTime now(12, 0, 0);
     FakeRunner *runner = startClient();
     ClientSession &session = *m_client;
+    session.setClock([&now] { return now; });
+    runner->print({clientReport(1048576)}); // measured before the stop, not yet read
     session.stop();
+    if (!runGoingAtStart) {
+        runner->finishRun({clientReport(2 * 1048576)});
+        runQueuedWork();
+    }
+    now = now.addSecs(40);
     QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
-    QCOMPARE(runner->starts, 1);
     session.tick();
-    QCOMPARE(runner->starts, 1);
-    runner->finishRun({clientReport(94371840)});
-    runQueuedWork();
+    if (runGoingAtStart) {
+        // No second run beside the one still finishing; its lines make no row.
+        QCOMPARE(runner->starts, 1);
+        runner->finishRun({clientReport(2 * 1048576)});
+        runQueuedWork();
+    }
     QCOMPARE(runner->starts, 2);
+    QVERIFY(m_reports->rows.isEmpty());
+
+    now = now.addSecs(1);
+    runner->finishRun({clientReport(7 * 1048576)});
+    runQueuedWork();
     QCOMPARE(runner->overlappingStarts, 0);
     QCOMPARE(m_reports->rows.size(), 1);
+    QCOMPARE(m_reports->rows.first().value(0), QStringLiteral("12:00:41"));
+    QCOMPARE(m_reports->rows.first().value(1), QStringLiteral("7 Mbit/s"));
 }
 
 void TestSessions::clientPreparesToolBeforeEveryRun()
