@@ -80,10 +80,11 @@ void TestHeadlessRobust::serverThatClosesAtOnceGivesNoRow()
     QCOMPARE(client.err(),
              QStringLiteral("torvane: The connection to 127.0.0.1 has failed. (The server closed "
                             "the connection before any data went over it.)\n"));
-    // The header and the summary, no row.
-    const QStringList lines = client.outLines();
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines.last().startsWith(QLatin1String("summary")), qPrintable(lines.join('\n')));
+    // The header and the summary of no row.
+    QCOMPARE(
+        client.outLines(),
+        (QStringList{"time,speed_mbit_s,transfer_mb,buffer_kb,connection",
+                     "count,average_mbit_s,minimum_mbit_s,maximum_mbit_s,first,last", "0,,,,,"}));
     QCOMPARE(client.tempFiles(), QStringList());
 }
 
