@@ -1,3 +1,4 @@
+#include "acceptandclose.h"
 #include "headlessprocess.h"
 
 #include <QtTest>
@@ -24,22 +25,6 @@ private slots:
     void repeatedSigtermDuringCloseEndsWithZero_data();
     void repeatedSigtermDuringCloseEndsWithZero();
 };
-
-namespace {
-
-// Accepts every connection and closes it at once, as a forwarder without a backend does.
-const char kAcceptAndClose[] = R"py(
-import socket, sys
-s = socket.socket()
-s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(("127.0.0.1", int(sys.argv[1])))
-s.listen(16)
-print("listening", flush=True)
-while True:
-    s.accept()[0].close()
-)py";
-
-} // namespace
 
 void TestHeadlessRobust::nameThatCannotBeHostIsBadOption_data()
 {
@@ -69,8 +54,7 @@ void TestHeadlessRobust::serverThatClosesAtOnceGivesNoRow()
 {
     const QString port = QString::number(freePort());
     QProcess server;
-    server.start(QStringLiteral("python3"), {"-c", kAcceptAndClose, port});
-    QVERIFY(server.waitForReadyRead(30000));
+    QVERIFY(startAcceptAndCloseServer(server, port));
     HeadlessProcess client({"--client", "127.0.0.1", "--port", port, "--format", "csv"});
     const bool ended = client.run(60000);
     server.kill();

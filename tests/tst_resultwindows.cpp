@@ -1,3 +1,4 @@
+#include "acceptandclose.h"
 #include "fakerunner.h"
 #include "imagebutton.h"
 #include "resourceids.h"
@@ -341,18 +342,7 @@ void TestResultWindows::failureStopsWhenServerClosesAtOnce()
 {
     m_chooser->port = QString::number(freePort());
     QProcess server;
-    server.start(QStringLiteral("python3"),
-                 {"-c",
-                  "import socket, sys\n"
-                  "s = socket.socket()\n"
-                  "s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
-                  "s.bind(('127.0.0.1', int(sys.argv[1])))\n"
-                  "s.listen(16)\n"
-                  "print('listening', flush=True)\n"
-                  "while True:\n"
-                  "    s.accept()[0].close()\n",
-                  m_chooser->port});
-    QVERIFY(server.waitForReadyRead(30000));
+    QVERIFY(startAcceptAndCloseServer(server, m_chooser->port));
     auto client = makeClient(QStringLiteral("127.0.0.1"), true);
     pressStart(client.get());
     QTRY_VERIFY_WITH_TIMEOUT(!client->Running(), 30000);
