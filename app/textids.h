@@ -36,6 +36,7 @@ enum Id : int {
 
     // Deploying the measuring tool; %1 is a path, %2 the system's reason.
     UnsafeFolder = 390,
+    UnsafeParentFolder = 421,
     UntrustedExecutable = 391,
     CannotCreate = 392,
     CannotWrite = 393,
@@ -46,5 +47,7 @@ enum Id : int {
     CannotListen = 397,
     ToolEndedSilently = 398,
     TorvaneServerMark = 399,
+
+    ServerClosedConnection = 420,
 };
 } // namespace Text

@@ -7,8 +7,9 @@
  * close() or the third failure.
  *
  * Each tick takes the runner's is-running state first, then looks at the newest new line: a
- * report line gives an outcome, any other line goes to the failure test on the run's first
- * line. A run found ended lets go of its lines and the next run starts. Runs never overlap.
+ * report line gives an outcome, the report of a connection that carried nothing is a failed
+ * run, any other line goes to the failure test on the run's first line. A run found ended lets go
+ * of its lines and the next run starts. Runs never overlap.
  */
 class ClientSession : public ToolSession
 {
@@ -20,15 +21,18 @@ public:
 
     /// Why a connection stopped by itself.
     enum class StopReason {
-        ConnectionFailed, ///< the tool reported a failed run, the third time
-        ToolCannotStart,  ///< the runner could not start the tool, the third time
+        ConnectionFailed,       ///< the tool reported a failed run, the third time, or the server
+                                ///< name can name no host
+        ServerClosedConnection, ///< the third failed run was a connection that carried nothing
+        ToolCannotStart,        ///< the runner could not start the tool, the third time
     };
     Q_ENUM(StopReason)
 
     explicit ClientSession(ToolAccess tool, QObject *parent = nullptr);
 
     /// Starts measuring against \a serverName; a run begun before a stop() finishes first.
-    /// False when the tool could not be made ready (after toolNotReady()); nothing runs then.
+    /// False when the tool could not be made ready (after toolNotReady()), or when the name
+    /// can name no host (after failed(), with no tool text); nothing runs then.
     bool start(const QString &serverName, const QString &portText, qint64 bufferBytes);
     /// Starts no further run; one in progress finishes by itself and is not read.
     void stop();
@@ -44,8 +48,8 @@ signals:
 
 private:
     void onTick() override;
-    /// Counts a failure seen in the run's first line; true when this ended the connection.
-    bool failureStop();
+    /// Counts a failed run; true when this ended the connection for \a reason.
+    bool countFailure(StopReason reason);
     /// Starts the next run; false when the tool could not be made ready.
     bool startNextRun();
 

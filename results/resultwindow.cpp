@@ -109,7 +109,10 @@ ResultWindow::~ResultWindow() = default;
 ToolAccess ResultWindow::toolAccess(RunnerFactory runners)
 {
     // Checked right before every start: the file may have been swapped since the last run.
-    return {TempDir, std::move(runners), [this] { return m_chooser.Deploy_IPerf().error(); }};
+    return {TempDir, std::move(runners), [this] {
+                const DeployResult deployed = m_chooser.Deploy_IPerf();
+                return PreparedTool{deployed.error(), deployed.executable()};
+            }};
 }
 
 void ResultWindow::attachSession(ToolSession &session)

@@ -144,11 +144,12 @@ void TTorvane_Client_Form::playSound()
 void TTorvane_Client_Form::showFailureStop(ClientSession::StopReason reason,
                                            const QString &toolText)
 {
-    m_chooser.Show_Message(text(Text::ErrorCaption),
-                           reason == ClientSession::StopReason::ToolCannotStart
-                               ? toolText
-                               : FailureTexts::connectionFailed(m_serverName),
-                           MessageIcon::Error);
+    QString message = FailureTexts::connectionFailed(m_serverName);
+    if (reason == ClientSession::StopReason::ToolCannotStart)
+        message = toolText;
+    else if (reason == ClientSession::StopReason::ServerClosedConnection)
+        message += QStringLiteral("\r\n") + text(Text::ServerClosedConnection);
+    m_chooser.Show_Message(text(Text::ErrorCaption), message, MessageIcon::Error);
     if (Server_Edit->isVisible())
         Server_Edit->setFocus();
     showRunningState();

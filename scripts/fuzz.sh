@@ -27,16 +27,29 @@ if [ ${#regressions[@]} -gt 0 ]; then
     "$target" "${regressions[@]}" 2>&1 | tail -n 1
 fi
 
-# Seeds: each line of the recorded tool output, and the whole file.
+# Seeds from every recorded tool output: each line, each run as it printed it, the whole file,
+# and each name the tool was asked to reach (before a NUL byte, as the target reads names).
 corpus="$build/corpus"
 mkdir -p "$corpus" "$build/crashes"
-fixture=tests/fixtures/iperf-2.1.8-loopback.txt
-cp "$fixture" "$corpus/whole-fixture"
-n=0
-while IFS= read -r line; do
-    n=$((n + 1))
-    printf '%s\n' "$line" >"$corpus/fixture-line-$n"
-done <"$fixture"
+for fixture in tests/fixtures/iperf-*.txt; do
+    base=$(basename "$fixture" .txt)
+    cp "$fixture" "$corpus/$base-whole"
+    n=0
+    run=0
+    while IFS= read -r line; do
+        n=$((n + 1))
+        printf '%s\n' "$line" >"$corpus/$base-line-$n"
+        case "$line" in
+        '$ '*)
+            run=$((run + 1))
+            name=$(printf '%s' "$line" | sed -n "s/^\$ iperf -c '\{0,1\}\([^' ]*\).*/\1/p")
+            [ -n "$name" ] && printf '%s\0' "$name" >"$corpus/$base-name-$run"
+            ;;
+        '# '* | '[exit'*) ;;
+        *) printf '%s\n' "$line" >>"$corpus/$base-run-$run" ;;
+        esac
+    done <"$fixture"
+done
 
 "$target" -runs="$runs" -max_total_time="$max_time" -max_len=4096 \
     -artifact_prefix="$build/crashes/" "$corpus" 2>&1 | tail -n 3

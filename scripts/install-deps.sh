@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils
+    python3 passwd
     clang libclang-rt-14-dev clang-format
 )
 

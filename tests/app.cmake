@@ -22,3 +22,10 @@ target_compile_definitions(tst_termination PRIVATE
     TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_termination torvane)
 set_tests_properties(tst_termination PROPERTIES RUN_SERIAL TRUE)
+
+# Root only: a second user swaps folders and files while the tool is checked and started.
+add_executable(raceswapper raceswapper.cpp)
+torvane_add_test(tst_toolrace SOURCES tst_toolrace.cpp LIBS torvane_core TIMEOUT 300)
+target_compile_definitions(tst_toolrace PRIVATE RACE_SWAPPER="$<TARGET_FILE:raceswapper>")
+add_dependencies(tst_toolrace raceswapper)
+set_tests_properties(tst_toolrace PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)

@@ -30,3 +30,10 @@ add_test(NAME headless_avahi_netns
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/avahi-netns.sh $<TARGET_FILE:tst_headlessavahi>)
 set_tests_properties(headless_avahi_netns PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "${TORVANE_TEST_ENV}")
+
+# The headless program attacked from outside: hostile names and servers, an unsafe temp folder
+# at the first start, eight copies on one temp folder, SIGTERM during the orderly end.
+torvane_add_test(tst_headlessrobust SOURCES tst_headlessrobust.cpp headlessprocess.h
+    LIBS Qt6::Network TIMEOUT 600)
+target_compile_definitions(tst_headlessrobust PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
+add_dependencies(tst_headlessrobust torvane)
