@@ -47,4 +47,16 @@ enum Id : int {
     ToolEndedSilently = 398,
     TorvaneServerMark = 399,
 };
+
+/// A block of identifiers in use, first to last; no text lies just outside it.
+struct Range
+{
+    Id first;
+    Id last;
+};
+
+/// Every block in use: a text added at a block's end moves its last.
+inline constexpr Range Ranges[] = {{ErrorCaption, ErrorCaption},
+                                   {InitialisationFailed, BufferColumn},
+                                   {UnsafeFolder, TorvaneServerMark}};
 } // namespace Text

@@ -12,7 +12,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format-14
 )
 
 sudo_if_needed() {

@@ -116,7 +116,7 @@ std::unique_ptr<TTorvane_Server_Form> TestResultWindows::startServer()
     auto server = std::make_unique<TTorvane_Server_Form>(*m_chooser, processRunners());
     server->show();
     if (QTest::qWaitFor([&server] { return server->ToolStarted(); }))
-        QTest::qWait(300); // until it listens
+        QTest::qWaitFor([this] { return TestNet::listening(m_chooser->port.toUShort()); });
     return server;
 }
 
