@@ -136,15 +136,16 @@ void TestIPv6::measuresAndShowsTheFarEnd()
     client.setOutput(&clientOutput);
     client.setCommand(inNamespace(sameNamespace ? m_server : m_client,
                                   clientCommand(QDir::tempPath(), serverName, port, 2048)));
-    QTest::qWaitFor(
+    const bool reported = QTest::qWaitFor(
         [&] {
             clientOutput.clear();
             return client.start() && QTest::qWaitFor([&] { return !client.isRunning(); }, 15000) &&
                    firstReport(clientOutput).has_value();
         },
         10000);
+    QVERIFY2(reported, qPrintable(clientOutput.join('\n')));
     const std::optional<QStringList> clientReport = firstReport(clientOutput);
-    QVERIFY2(clientReport, qPrintable(clientOutput.join('\n')));
+    QVERIFY(clientReport);
     const TOutputValues clientValues = readOutputValues(*clientReport, ReportSide::Client, port);
     QCOMPARE(clientValues.Port, port);
     QCOMPARE(clientValues.Connection, serverShown);
