@@ -53,6 +53,7 @@ QLabel *SkinnedWindow::addSurfaceImage(const QString &name, const QRect &geometr
     image->setGeometry(geometry);
     image->setPixmap(TorvaneResources::bitmap(bitmapId));
     makeSurface(image);
+    m_skinImages << image;
     return image;
 }
 

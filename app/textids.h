@@ -50,4 +50,16 @@ enum Id : int {
 
     ServerClosedConnection = 420,
 };
+
+/// A block of identifiers in use, first to last; no text lies just outside it.
+struct Range
+{
+    Id first;
+    Id last;
+};
+
+/// Every block in use: a text added at a block's end moves its last.
+inline constexpr Range Ranges[] = {{ErrorCaption, ErrorCaption},
+                                   {InitialisationFailed, BufferColumn},
+                                   {UnsafeFolder, TorvaneServerMark}};
 } // namespace Text

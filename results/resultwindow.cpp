@@ -180,6 +180,16 @@ void ResultWindow::buildList(const ResultWindowLayout &layout)
             [this](const QPoint &at) { PopupMenu->popup(ListView->viewport()->mapToGlobal(at)); });
 }
 
+CompactLayout::Controls ResultWindow::compactControls(const QList<QWidget *> &standardOnly) const
+{
+    return {Size_Panel,
+            Size_Image,
+            Graph_Bevel,
+            Graph_Image,
+            Transparency_TrackBar,
+            skinImages() + standardOnly};
+}
+
 int ResultWindow::rowCount() const
 {
     return m_rows->rowCount();

@@ -16,9 +16,15 @@ if [ "${1:-}" = "--long" ]; then
 fi
 
 build=build-fuzz
-cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" -j2 >/dev/null
-target="$build/fuzz_reportpath"
+# A build folder configured from another source folder cannot be reused: it is made anew.
+home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+if [ -n "$home" ] && [ "$home" != "$PWD" ]; then
+    rm -rf "$build"
+fi
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=OFF \
+    -DTORVANE_FUZZ=ON >/dev/null
+cmake --build "$build" --target fuzz_reportpath -j2 >/dev/null
+target="$build/tests/fuzz/fuzz_reportpath"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Every input that ever failed, first.

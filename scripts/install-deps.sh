@@ -13,7 +13,7 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick
     desktop-file-utils
     python3 passwd
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format-14
 )
 
 sudo_if_needed() {

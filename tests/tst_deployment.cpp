@@ -1,6 +1,7 @@
 #include "commandlines.h"
 #include "iperfdeployment.h"
 #include "resourceids.h"
+#include "roottest.h"
 #include "torvaneresources.h"
 #include "torvaneunit.h"
 
@@ -54,6 +55,9 @@ bool runCommand(const QString &program, const QStringList &arguments)
 class TestDeployment : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { RootTest::requireRootInRootRun(); }
 
 private slots:
     void init();
@@ -181,8 +185,7 @@ void TestDeployment::refusesUntrustedExecutable()
     } else if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(exe()).constData(), 0700), 0);
     } else {
-        if (::geteuid() != 0)
-            QSKIP("changing a file's owner needs root");
+        TORVANE_SKIP_UNLESS_ROOT_RUN(); // changes a file's owner
         writeFile(exe(), "x");
         QCOMPARE(::chown(QFile::encodeName(exe()).constData(), 65534, 65534), 0);
     }
@@ -220,8 +223,7 @@ void TestDeployment::checksTheFolder()
     QFETCH(bool, accepted);
     const QString folder = m_dir->path();
     if (owner != ::geteuid()) {
-        if (::geteuid() != 0)
-            QSKIP("changing a folder's owner needs root");
+        TORVANE_SKIP_UNLESS_ROOT_RUN(); // changes a folder's owner
         QCOMPARE(::chown(QFile::encodeName(folder).constData(), owner, owner), 0);
     }
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
@@ -357,8 +359,7 @@ void TestDeployment::keepsNoHalfDeployment()
 
 void TestDeployment::fullDiskGivesTheSystemsReason()
 {
-    if (::geteuid() != 0)
-        QSKIP("mounting a small file system needs root");
+    TORVANE_SKIP_UNLESS_ROOT_RUN(); // mounts a small file system
     // Room for a part of the tool only.
     const QString size = QString::number(embeddedTool().size() / 2);
     if (!runCommand(QStringLiteral("mount"),
@@ -399,8 +400,7 @@ void TestDeployment::cleanUpRemovesOwnFilesOnly()
         writeFile(target, "target");
         QVERIFY(QFile::link(target, exe()));
     } else if (executable == QLatin1String("foreign")) {
-        if (::geteuid() != 0)
-            QSKIP("changing a file's owner needs root");
+        TORVANE_SKIP_UNLESS_ROOT_RUN(); // changes a file's owner
         writeFile(exe(), "x");
         QCOMPARE(::chown(QFile::encodeName(exe()).constData(), 65534, 65534), 0);
     }

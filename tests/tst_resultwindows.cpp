@@ -74,6 +74,7 @@ private:
     std::unique_ptr<TTorvane_Client_Form> makeClient(const QString &serverName,
                                                      bool realTool = false);
     /// A server window whose real tool listens on a free loopback port.
+    /// A server window whose tool listens; null when it does not.
     std::unique_ptr<TTorvane_Server_Form> startServer();
     void pressStart(TTorvane_Client_Form *client);
     /// The client's current run prints \a lines and ends; the work it queues runs.
@@ -118,8 +119,10 @@ std::unique_ptr<TTorvane_Server_Form> TestResultWindows::startServer()
     m_chooser->port = QString::number(freePort());
     auto server = std::make_unique<TTorvane_Server_Form>(*m_chooser, processRunners());
     server->show();
-    if (QTest::qWaitFor([&server] { return server->ToolStarted(); }))
-        QTest::qWait(300); // until it listens
+    // Its tool prints nothing when it listens: the kernel's table tells.
+    const quint16 port = m_chooser->port.toUShort();
+    if (!QTest::qWaitFor([&] { return server->ToolStarted() && TestNet::listening(port); }))
+        return nullptr;
     return server;
 }
 
@@ -186,7 +189,7 @@ void TestResultWindows::columnsAndPictureFollowLanguage()
 void TestResultWindows::measuresEndToEndOnLoopback()
 {
     auto server = startServer();
-    QVERIFY(server->ToolStarted());
+    QVERIFY(server);
 
     auto client = makeClient(QStringLiteral("127.0.0.1"), true);
     pressStart(client.get());
@@ -248,7 +251,7 @@ void TestResultWindows::closingDuringRunLeavesNoTool()
 {
     QFETCH(bool, stopFirst);
     auto server = startServer();
-    QVERIFY(server->ToolStarted());
+    QVERIFY(server);
     auto client = makeClient(QStringLiteral("127.0.0.1"), true);
     pressStart(client.get());
     QTRY_COMPARE(toolProcesses(m_dir->path(), QStringLiteral("-c")), 1);

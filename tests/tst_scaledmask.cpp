@@ -32,7 +32,6 @@ void TestScaledMask::allFourCornersSeeThrough()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.raise();
-    QTest::qWait(300);
     Screenshot::saveArea(form.screen(), QRect(0, 0, 400, 360), QStringLiteral("scaled-mask.png"));
 
     const QRegion shape = form.mask();

@@ -1,3 +1,4 @@
+#include "roottest.h"
 #include "xdotool.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ class TestTermination : public QObject
     Q_OBJECT
 
 public:
+    static void initMain() { RootTest::requireRoot(); } // network namespaces
     ~TestTermination() override { removeNamespace(); }
 
 private slots:
@@ -110,8 +112,6 @@ QPoint windowPosition(const QString &window)
 
 void TestTermination::initTestCase()
 {
-    if (::geteuid() != 0)
-        QSKIP("network namespaces need root");
     QVERIFY(runQuietly(QStringLiteral("ip"), {"netns", "add", m_namespace}));
     m_namespaceMade = true;
     QVERIFY(runQuietly(QStringLiteral("ip"), {"-n", m_namespace, "link", "set", "lo", "up"}));
@@ -172,14 +172,13 @@ bool TestTermination::startXvfb()
     if (display.isEmpty())
         return false;
     qputenv("DISPLAY", ':' + display);
-    for (int i = 0; i < 100; ++i) {
-        // Asked from inside the namespace, which reaches only the socket file, not the abstract
-        // socket Xvfb may open first.
-        if (runQuietly(inNamespaceProgram(), inNamespace({QStringLiteral("xdpyinfo")})))
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
+    // Asked from inside the namespace, which reaches only the socket file, not the abstract
+    // socket Xvfb may open first.
+    return QTest::qWaitFor(
+        [this] {
+            return runQuietly(inNamespaceProgram(), inNamespace({QStringLiteral("xdpyinfo")}));
+        },
+        10000);
 }
 
 // A plain iperf server on the program's port, measured by a plain client.
@@ -191,17 +190,18 @@ bool TestTermination::serverMeasuresAgain()
                  inNamespace({QStringLiteral(TORVANE_IPERF_BINARY), "-s", "-p", kPort, "-y", "C"}));
     if (!server.waitForStarted(5000))
         return false;
-    bool measured = false;
-    for (int attempt = 0; attempt < 30 && !measured; ++attempt) {
-        QTest::qWait(100);
-        QProcess client;
-        client.setProcessChannelMode(QProcess::MergedChannels);
-        client.start(inNamespaceProgram(),
-                     inNamespace({QStringLiteral(TORVANE_IPERF_BINARY), "-c", "127.0.0.1", "-p",
-                                  kPort, "-t", "1", "-y", "C"}));
-        client.waitForFinished(15000);
-        measured = client.readAll().count(',') >= 8;
-    }
+    // Retried while the server is not listening yet.
+    const bool measured = QTest::qWaitFor(
+        [this] {
+            QProcess client;
+            client.setProcessChannelMode(QProcess::MergedChannels);
+            client.start(inNamespaceProgram(),
+                         inNamespace({QStringLiteral(TORVANE_IPERF_BINARY), "-c", "127.0.0.1", "-p",
+                                      kPort, "-t", "1", "-y", "C"}));
+            client.waitForFinished(15000);
+            return client.readAll().count(',') >= 8;
+        },
+        10000);
     server.waitForReadyRead(3000);
     const QByteArray printed = server.readAll();
     server.kill();

@@ -1,6 +1,7 @@
 #include "commandlines.h"
 #include "iperfdeployment.h"
 #include "processrunner.h"
+#include "roottest.h"
 #include "torvaneunit.h"
 
 #include <QDeadlineTimer>
@@ -211,8 +212,7 @@ void TestToolRace::fileRenamedOverToolRunsNothingForeign()
 int main(int argc, char *argv[])
 {
     // A second user and a chown: root only.
-    if (::geteuid() != 0)
-        return 77;
+    RootTest::requireRoot();
     QCoreApplication app(argc, argv);
     TestToolRace test;
     return QTest::qExec(&test, argc, argv);
