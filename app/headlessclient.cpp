@@ -2,6 +2,7 @@
 
 #include "failuretexts.h"
 #include "mdnsnamelookup.h"
+#include "texttable.h"
 
 HeadlessClient::HeadlessClient(const HeadlessOptions &options, QTextStream &out, QTextStream &err)
     : HeadlessMeasurement(options.format, out, err), m_options(options),
@@ -33,9 +34,13 @@ void HeadlessClient::onFailed(ClientSession::StopReason reason, const QString &t
 {
     // As the window says it: a tool that cannot start is no fault of the network. The tool's
     // own words follow, which the window's box leaves out.
-    if (reason == ClientSession::StopReason::ToolCannotStart)
+    if (reason == ClientSession::StopReason::ToolCannotStart) {
         fail(toolText);
-    else
-        fail(FailureTexts::connectionFailed(m_options.host) + QStringLiteral(" (") + toolText +
-             QLatin1Char(')'));
+        return;
+    }
+    const QString why = reason == ClientSession::StopReason::ServerClosedConnection
+                            ? TextTable::text(Text::ServerClosedConnection)
+                            : toolText;
+    fail(FailureTexts::connectionFailed(m_options.host) +
+         (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')));
 }

@@ -3,7 +3,6 @@
 #include "headlessclient.h"
 #include "headlessoptions.h"
 #include "headlessserver.h"
-#include "iperfdeployment.h"
 #include "languageselection.h"
 #include "serverlisting.h"
 #include "startupvalues.h"
@@ -13,9 +12,12 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <functional>
+
 namespace {
 
-// What the chooser does before a mode starts: language, start-up values, the tool written.
+// What the chooser does before a mode starts: language and start-up values. The tool is made
+// ready by the session before each start, so a refusal there takes the one way out of it.
 // The error text, empty when the measurement may start.
 QString prepare()
 {
@@ -23,7 +25,7 @@ QString prepare()
     LanguageOffset = LanguageSelection::languageOffsetFromLocale();
     if (!StartupValues::fix())
         return StartupValues::missingTempDirText(TempDir).trimmed();
-    return IPerfDeployment::deploy(TempDir).error();
+    return QString();
 }
 
 // How long --browse listens for announcements.
@@ -44,13 +46,17 @@ int browse(QTextStream &out, QTextStream &err)
     return 0;
 }
 
-int measure(HeadlessMeasurement &measurement, TerminationSignals &termination)
+// Connected before \a start runs: a measurement may finish inside it (the first start of the
+// tool refused), and that end must still reach the exit.
+int measure(HeadlessMeasurement &measurement, TerminationSignals &termination,
+            const std::function<void()> &start)
 {
     QObject::connect(&termination, &TerminationSignals::received, &measurement,
                      [&measurement] { measurement.finish(0); });
-    // Queued: the measurement may finish before the loop runs (a tool that cannot start).
+    // Queued: the loop has not begun yet when the measurement finishes inside start().
     QObject::connect(&measurement, &HeadlessMeasurement::finished, qApp, &QCoreApplication::exit,
                      Qt::QueuedConnection);
+    start();
     return QCoreApplication::exec();
 }
 
@@ -93,9 +99,8 @@ int runHeadless(int argc, char *argv[])
     }
     if (parsed.options->mode == Mode::Server) {
         HeadlessServer server(parsed.options->portText, out, err);
-        return measure(server, termination);
+        return measure(server, termination, [] {});
     }
     HeadlessClient client(*parsed.options, out, err);
-    client.start();
-    return measure(client, termination);
+    return measure(client, termination, [&client] { client.start(); });
 }

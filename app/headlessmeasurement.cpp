@@ -7,7 +7,10 @@ using Torvane_Unit::TempDir;
 
 ToolAccess headlessToolAccess()
 {
-    return {TempDir, processRunners(), [] { return IPerfDeployment::deploy(TempDir).error(); }};
+    return {TempDir, processRunners(), [] {
+                const DeployResult deployed = IPerfDeployment::deploy(TempDir);
+                return PreparedTool{deployed.error(), deployed.executable()};
+            }};
 }
 
 HeadlessMeasurement::HeadlessMeasurement(OutputFormat summaryFormat, QTextStream &out,

@@ -1,5 +1,6 @@
 #include "headlessoptions.h"
 
+#include "hostname.h"
 #include "settingsvalidation.h"
 
 #include <QMap>
@@ -186,8 +187,13 @@ ParsedArguments parseArguments(const QStringList &arguments)
         return failed(*error);
     if (auto error = readValues(given, options))
         return failed(*error);
-    if (options.mode == Mode::Client)
+    if (options.mode == Mode::Client) {
         options.host = given.positional.constFirst();
+        // Not echoed: control characters would reach the terminal.
+        if (!canNameHost(options.host))
+            return failed(QStringLiteral("invalid value for HOST: expected a host name or "
+                                         "address without commas or control characters"));
+    }
     return {options, {}};
 }
 

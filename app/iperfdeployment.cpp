@@ -2,18 +2,19 @@
 
 #include "commandlines.h"
 #include "resourceids.h"
+#include "safefolder.h"
 #include "texttable.h"
 #include "torvaneresources.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
-
-#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace IPerfDeployment {
 
@@ -21,75 +22,46 @@ namespace {
 
 using TextTable::text;
 
+constexpr char kExecutableName[] = "IPerf.exe";
+constexpr char kLicenseName[] = "IPerf-License.txt";
+
 // What changes whenever the file's bytes may have changed; equal identities need no new
 // comparison.
 struct FileIdentity
 {
-    qint64 device = 0;
-    qint64 inode = 0;
-    qint64 size = 0;
-    qint64 modified = 0;
-    qint64 changed = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+    timespec changed = {};
 
+    explicit FileIdentity(const struct stat &status)
+        : device(status.st_dev), inode(status.st_ino), size(status.st_size),
+          modified(status.st_mtim), changed(status.st_ctim)
+    {
+    }
     bool operator==(const FileIdentity &other) const
     {
         return device == other.device && inode == other.inode && size == other.size &&
-               modified == other.modified && changed == other.changed;
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
     }
 };
 
 // The identity of the last executable found to hold exactly the embedded tool.
 std::optional<FileIdentity> s_verifiedExecutable;
 
-std::optional<FileIdentity> identityOf(const QString &path)
+QString systemReason(int error)
 {
-#ifdef Q_OS_UNIX
-    struct stat status;
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity{qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
-                        qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-                        qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
-#else
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    return FileIdentity{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch(),
-                        info.metadataChangeTime().toMSecsSinceEpoch()};
-#endif
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool ownedByCurrentUser(const QFileInfo &info)
+// Others who could change the file, or a file that is no plain file of ours, are not run.
+bool isTrusted(const struct stat &status)
 {
-#ifdef Q_OS_UNIX
-    return info.ownerId() == ::geteuid();
-#else
-    Q_UNUSED(info);
-    return true;
-#endif
-}
-
-bool isOwnRegularFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return !info.isSymLink() && info.isFile() && ownedByCurrentUser(info);
-}
-
-// Others who can rename entries of the folder could put another program in the tool's place
-// between our check and its start: the sticky bit, or nobody else writing, prevents that.
-bool folderIsSafe(const QString &tempDir)
-{
-#ifdef Q_OS_UNIX
-    struct stat status;
-    if (::stat(QFile::encodeName(tempDir).constData(), &status) != 0)
-        return true; // creating the files fails with the system's reason
-    const bool ownerMayChangeIt = status.st_uid == ::geteuid() || status.st_uid == 0;
-    const bool othersMayWrite = status.st_mode & (S_IWGRP | S_IWOTH);
-    return ownerMayChangeIt && (!othersMayWrite || (status.st_mode & S_ISVTX));
-#else
-    Q_UNUSED(tempDir);
-    return true;
-#endif
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+           !(status.st_mode & (S_IWGRP | S_IWOTH));
 }
 
 std::optional<QString> resourceMissing(const QByteArray &bytes, int id)
@@ -99,138 +71,207 @@ std::optional<QString> resourceMissing(const QByteArray &bytes, int id)
     return std::nullopt;
 }
 
-// O_CREAT | O_EXCL: fails on anything already there, a dangling link included. Unbuffered,
-// so a failed write leaves the system's reason (a full disk) in errorString().
-std::optional<QString> writeNewFile(const QString &path, const QByteArray &bytes,
-                                    QFileDevice::Permissions permissions)
+QString folderError(const SafeFolder &folder, const QString &tempDir)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, permissions))
-        return text(Text::CannotCreate).arg(path, file.errorString());
-    // A short write carries no reason; the next one fails with it.
-    qint64 written = 0;
-    qint64 chunk = 0;
-    while (written < bytes.size() &&
-           (chunk = file.write(bytes.constData() + written, bytes.size() - written)) > 0)
-        written += chunk;
-    if (written != bytes.size()) {
-        const QString reason = file.errorString();
-        file.close();
-        QFile::remove(path);
-        return text(Text::CannotWrite).arg(path, reason);
-    }
-    return std::nullopt;
+    if (folder.unsafeFolder().isEmpty())
+        return text(Text::CannotCreate).arg(toolPath(tempDir), systemReason(folder.systemError()));
+    if (folder.unsafeFolder() == folder.resolvedPath())
+        return text(Text::UnsafeFolder).arg(tempDir);
+    return text(Text::UnsafeParentFolder).arg(folder.unsafeFolder(), tempDir);
 }
 
-std::optional<QString> removeFile(const QString &path)
+// Whether the trusted executable open as \a file (with \a status) is exactly \a tool.
+std::optional<bool> holdsTool(int file, const struct stat &status, const QByteArray &tool,
+                              QString *readError, const QString &path)
 {
-    QFile file(path);
-    if (!file.remove())
-        return text(Text::CannotReplace).arg(path, file.errorString());
-    return std::nullopt;
-}
-
-std::optional<QString> replaceFile(const QString &path, const QByteArray &bytes,
-                                   QFileDevice::Permissions permissions)
-{
-    const QFileInfo existing(path);
-    if ((existing.exists() || existing.isSymLink()) && !existing.isDir()) {
-        if (auto error = removeFile(path))
-            return error;
-    }
-    return writeNewFile(path, bytes, permissions);
-}
-
-// Whether the trusted executable at \a path is exactly \a tool and may be run.
-std::optional<bool> holdsTool(const QString &path, const QByteArray &tool, QString *error)
-{
-    const QFileInfo info(path);
-    if (!info.permissions().testFlag(QFileDevice::ExeOwner) || info.size() != tool.size())
+    if (!(status.st_mode & S_IXUSR) || status.st_size != tool.size())
         return false;
-    const std::optional<FileIdentity> identity = identityOf(path);
-    if (identity && identity == s_verifiedExecutable)
+    const FileIdentity identity(status);
+    if (identity == s_verifiedExecutable)
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = text(Text::CannotRead).arg(path, file.errorString());
-        return std::nullopt;
+    QByteArray content(tool.size(), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t chunk = ::pread(file, content.data() + done, content.size() - done, done);
+        if (chunk < 0 && errno == EINTR)
+            continue;
+        if (chunk <= 0) {
+            if (chunk < 0) {
+                *readError = text(Text::CannotRead).arg(path, systemReason(errno));
+                return std::nullopt;
+            }
+            return false; // shorter than it was a moment ago
+        }
+        done += chunk;
     }
-    if (file.readAll() != tool)
+    if (content != tool)
         return false;
     s_verifiedExecutable = identity;
     return true;
+}
+
+bool writeAll(int file, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t chunk = ::write(file, bytes.constData() + done, bytes.size() - done);
+        if (chunk < 0 && errno == EINTR)
+            continue;
+        if (chunk <= 0)
+            return false;
+        done += chunk;
+    }
+    return true;
+}
+
+// A complete file under a name of its own in the folder, for renaming into place; the
+// error text names \a shownPath, the file it is meant to become.
+struct PrivateCopy
+{
+    QByteArray name;
+    QString error;
+};
+
+PrivateCopy writePrivateCopy(int folder, const char *finalName, const QString &shownPath,
+                             const QByteArray &bytes, mode_t mode)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = '.' + QByteArray(finalName) + '.' +
+                                QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const int file = ::openat(folder, name.constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (file < 0 && errno == EEXIST)
+            continue;
+        if (file < 0)
+            return {{}, text(Text::CannotCreate).arg(shownPath, systemReason(errno))};
+        // fchmod: the process's file mask must not take the owner's rights.
+        bool written = ::fchmod(file, mode) == 0 && writeAll(file, bytes);
+        int error = written ? 0 : (errno ? errno : ENOSPC);
+        if (::close(file) != 0 && written) {
+            written = false;
+            error = errno;
+        }
+        if (written)
+            return {name, {}};
+        ::unlinkat(folder, name.constData(), 0);
+        return {{}, text(Text::CannotWrite).arg(shownPath, systemReason(error))};
+    }
+    return {{}, text(Text::CannotCreate).arg(shownPath, systemReason(EEXIST))};
+}
+
+// Both files written under private names and renamed into place, the licence first, so the
+// executable appears complete and with its licence, or not at all.
+DeployResult writeBoth(int folder, const QString &tempDir, const QByteArray &tool)
+{
+    const QByteArray license = TorvaneResources::rawData(ResourceId::IPerfLicense);
+    if (auto error = resourceMissing(license, ResourceId::IPerfLicense))
+        return DeployResult::failure(*error);
+    const QString exePath = toolPath(tempDir);
+    const PrivateCopy executable = writePrivateCopy(folder, kExecutableName, exePath, tool, 0700);
+    if (!executable.error.isEmpty())
+        return DeployResult::failure(executable.error);
+    const PrivateCopy licenseCopy =
+        writePrivateCopy(folder, kLicenseName, licensePath(tempDir), license, 0644);
+    if (!licenseCopy.error.isEmpty()) {
+        ::unlinkat(folder, executable.name.constData(), 0);
+        return DeployResult::failure(licenseCopy.error);
+    }
+
+    // Opened before it gets its public name: from here on nobody can put another file in its
+    // place for us.
+    const int opened =
+        ::openat(folder, executable.name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const auto held = std::make_shared<const ExecutableFile>(opened);
+    QString error;
+    if (opened < 0)
+        error = text(Text::CannotRead).arg(exePath, systemReason(errno));
+    else if (::renameat(folder, licenseCopy.name.constData(), folder, kLicenseName) != 0)
+        error = text(Text::CannotCreate).arg(licensePath(tempDir), systemReason(errno));
+    else if (::renameat(folder, executable.name.constData(), folder, kExecutableName) != 0)
+        error = text(Text::CannotCreate).arg(exePath, systemReason(errno));
+    if (!error.isEmpty()) {
+        ::unlinkat(folder, executable.name.constData(), 0);
+        ::unlinkat(folder, licenseCopy.name.constData(), 0);
+        return DeployResult::failure(error);
+    }
+    // The rename changed the file's times; the bytes are the ones just written.
+    struct stat status;
+    if (::fstat(opened, &status) == 0)
+        s_verifiedExecutable = FileIdentity(status);
+    return DeployResult::success(held);
 }
 
 } // namespace
 
 QString licensePath(const QString &tempDir)
 {
-    return tempDir + QStringLiteral("/IPerf-License.txt");
+    return tempDir + QLatin1Char('/') + QLatin1String(kLicenseName);
 }
 
 bool executableExists(const QString &tempDir)
 {
-    const QFileInfo info(toolPath(tempDir));
-    return info.isSymLink() || (info.exists() && !info.isDir());
+    struct stat status;
+    return ::lstat(QFile::encodeName(toolPath(tempDir)).constData(), &status) == 0 &&
+           !S_ISDIR(status.st_mode);
 }
 
 bool executableIsTrusted(const QString &tempDir)
 {
-    const QFileInfo info(toolPath(tempDir));
-    return isOwnRegularFile(info.filePath()) &&
-           !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    struct stat status;
+    return ::lstat(QFile::encodeName(toolPath(tempDir)).constData(), &status) == 0 &&
+           isTrusted(status);
 }
 
 DeployResult deploy(const QString &tempDir)
 {
-    if (!folderIsSafe(tempDir))
-        return DeployResult::failure(text(Text::UnsafeFolder).arg(tempDir));
     const QString exePath = toolPath(tempDir);
-    const QByteArray executable = TorvaneResources::rawData(ResourceId::IPerfExecutable);
-    if (auto error = resourceMissing(executable, ResourceId::IPerfExecutable))
+    const QByteArray tool = TorvaneResources::rawData(ResourceId::IPerfExecutable);
+    if (auto error = resourceMissing(tool, ResourceId::IPerfExecutable))
         return DeployResult::failure(*error);
+    const SafeFolder folder(tempDir);
+    if (!folder.isOpen())
+        return DeployResult::failure(folderError(folder, tempDir));
 
-    if (executableExists(tempDir)) {
-        if (!executableIsTrusted(tempDir))
+    // Non-blocking: a named pipe planted under the name must not stop us here.
+    const int existing = ::openat(folder.descriptor(), kExecutableName,
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (existing < 0) {
+        // A link, or a file we may not even read, is not ours to run or replace.
+        if (errno == ELOOP || errno == EACCES || errno == ENXIO)
             return DeployResult::failure(text(Text::UntrustedExecutable).arg(exePath));
-        QString readError;
-        const std::optional<bool> holds = holdsTool(exePath, executable, &readError);
-        if (!holds)
-            return DeployResult::failure(readError);
-        if (*holds)
-            return DeployResult::success();
-        // Truncated, not executable or another program: ours to replace.
-        if (auto error = removeFile(exePath))
-            return DeployResult::failure(*error);
+        if (errno != ENOENT)
+            return DeployResult::failure(text(Text::CannotRead).arg(exePath, systemReason(errno)));
+        return writeBoth(folder.descriptor(), tempDir, tool);
     }
-    // Both resources are read before anything is written: the two files come together or not at
-    // all.
-    const QByteArray license = TorvaneResources::rawData(ResourceId::IPerfLicense);
-    if (auto error = resourceMissing(license, ResourceId::IPerfLicense))
-        return DeployResult::failure(*error);
-
-    if (auto error =
-            writeNewFile(exePath, executable,
-                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        return DeployResult::failure(*error);
-    if (auto error = replaceFile(licensePath(tempDir), license,
-                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                     QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        QFile::remove(exePath);
-        return DeployResult::failure(*error);
-    }
-    s_verifiedExecutable = identityOf(exePath);
-    if (!executableExists(tempDir))
-        return DeployResult::failure(text(Text::InitialisationFailed));
-    return DeployResult::success();
+    const auto held = std::make_shared<const ExecutableFile>(existing);
+    struct stat status;
+    if (::fstat(existing, &status) != 0)
+        return DeployResult::failure(text(Text::CannotRead).arg(exePath, systemReason(errno)));
+    if (S_ISDIR(status.st_mode))
+        return DeployResult::failure(text(Text::CannotCreate).arg(exePath, systemReason(EISDIR)));
+    if (!isTrusted(status))
+        return DeployResult::failure(text(Text::UntrustedExecutable).arg(exePath));
+    QString readError;
+    const std::optional<bool> holds = holdsTool(existing, status, tool, &readError, exePath);
+    if (!holds)
+        return DeployResult::failure(readError);
+    if (*holds)
+        return DeployResult::success(held);
+    // Truncated, not executable or another program of our own: replaced.
+    return writeBoth(folder.descriptor(), tempDir, tool);
 }
 
 void cleanUp(const QString &tempDir)
 {
     // Only what we may have written: never another user's file, never through a link.
-    for (const QString &path : {toolPath(tempDir), licensePath(tempDir)}) {
-        if (isOwnRegularFile(path))
-            QFile::remove(path);
+    const SafeFolder folder(tempDir);
+    if (!folder.isOpen())
+        return;
+    for (const char *name : {kExecutableName, kLicenseName}) {
+        struct stat status;
+        if (::fstatat(folder.descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlinkat(folder.descriptor(), name, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "languageselection.h"
 
+#include "germanlocales.h"
 #include "minireg.h"
 #include "torvaneunit.h"
 
@@ -7,11 +8,8 @@ namespace LanguageSelection {
 
 int languageOffsetFor(const QString &localeText)
 {
-    static const QString germanLocales[] = {QStringLiteral("00000407"), QStringLiteral("00001407"),
-                                            QStringLiteral("00001007"), QStringLiteral("00000807"),
-                                            QStringLiteral("00000C07")};
-    for (const QString &german : germanLocales) {
-        if (localeText == german)
+    for (const GermanLocales::Locale &german : GermanLocales::All) {
+        if (localeText == QLatin1String(german.identifier))
             return Torvane_Unit::German;
     }
     return Torvane_Unit::English;

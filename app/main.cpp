@@ -1,10 +1,23 @@
 #include "headlessmain.h"
+#include "iperfdeployment.h"
 #include "resultwindows.h"
 #include "terminationsignals.h"
 #include "torvaneform.h"
 #include "torvaneresources.h"
+#include "torvaneunit.h"
 
 #include <QApplication>
+
+#include <cstdlib>
+
+namespace {
+
+void removeToolFiles()
+{
+    IPerfDeployment::cleanUp(Torvane_Unit::TempDir);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +35,9 @@ int main(int argc, char *argv[])
     TTorvane_Form form;
     if (!form.FormCreate())
         return 0;
+    // Every end that is not a crash removes the tool's files, also the exit() by which Qt ends
+    // the program when the X server has gone.
+    std::atexit(removeToolFiles);
     form.setResultWindowFactory(createResultWindow);
 
     // SIGTERM, SIGHUP, SIGINT: end as the close buttons do. The open result window (and any

@@ -5,9 +5,10 @@
 /*!
  * \brief The registry string read the language choice relies on.
  *
- * On Windows it reads a REG_SZ value below HKEY_CURRENT_USER. Elsewhere the only value
- * it knows is the user's locale ("Control Panel\International\Locale"), answered from the
- * POSIX locale (LC_ALL, else LC_MESSAGES, else LANG) as a Windows locale identifier text.
+ * The only value it knows is the user's locale ("Control Panel\International\Locale" below
+ * HKEY_CURRENT_USER), answered from the POSIX locale (LC_ALL, else LC_MESSAGES, else LANG) as
+ * the Windows locale identifier text a German locale has there; any other locale reads as no
+ * value, which gives English.
  */
 namespace MiniReg {
 

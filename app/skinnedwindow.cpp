@@ -69,6 +69,7 @@ QLabel *SkinnedWindow::addSurfaceImage(const QString &name, const QRect &geometr
     image->setGeometry(geometry);
     image->setPixmap(sharpAtScale(TorvaneResources::bitmap(bitmapId), devicePixelRatio()));
     makeSurface(image);
+    m_skinImages << image;
     return image;
 }
 

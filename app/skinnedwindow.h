@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QWidget>
 
@@ -34,6 +35,9 @@ public:
     /// Rebuilds the window mask from the navy pixels the window shows now.
     void updateShapeMask();
 
+    /// The skin picture and its four corner pieces.
+    const QList<QWidget *> &skinImages() const { return m_skinImages; }
+
 signals:
     void closed();
 
@@ -60,8 +64,10 @@ protected:
 private:
     void hitTest();
     bool onSurface(const QMouseEvent *event) const;
+    /// One of the skin images.
     QLabel *addSurfaceImage(const QString &name, const QRect &geometry, int bitmapId);
 
     std::vector<ImageButton *> m_buttons;
+    QList<QWidget *> m_skinImages;
     std::optional<QPoint> m_dragOffset;
 };

@@ -2,15 +2,12 @@
 
 #include <QSocketNotifier>
 
-#ifdef Q_OS_UNIX
 #include <array>
+#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#endif
 
-#ifdef Q_OS_UNIX
 namespace {
 
 constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
@@ -25,49 +22,44 @@ extern "C" void writeSignalNumber(int signal)
     errno = savedErrno;
 }
 
-} // namespace
-#endif
-
-TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
+void handleSignals(void (*handler)(int))
 {
-#ifdef Q_OS_UNIX
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, s_pipe) != 0)
-        return;
-    m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
-
     struct sigaction action = {};
-    action.sa_handler = writeSignalNumber;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal : kSignals)
         ::sigaction(signal, &action, nullptr);
-#endif
+}
+
+} // namespace
+
+TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, s_pipe) != 0)
+        return;
+    m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
+    handleSignals(writeSignalNumber);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-#ifdef Q_OS_UNIX
     if (!m_notifier)
         return;
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kSignals)
-        ::sigaction(signal, &action, nullptr);
+    // The program is on its way out: a further signal must not cut its end short (the exit
+    // code would be the signal's, the clean-up left half done).
+    handleSignals(SIG_IGN);
     delete m_notifier;
     m_notifier = nullptr;
     ::close(s_pipe[0]);
     ::close(s_pipe[1]);
     s_pipe[0] = s_pipe[1] = -1;
-#endif
 }
 
 void TerminationSignals::readPipe()
 {
-#ifdef Q_OS_UNIX
     unsigned char number = 0;
     while (::read(s_pipe[0], &number, 1) == 1)
         emit received(number);
-#endif
 }

@@ -9,8 +9,8 @@ class QSocketNotifier;
  * the program can end the orderly way.
  *
  * The handler only writes the signal's number into a pipe (the self-pipe pattern); a socket
- * notifier reads it in the event loop. One instance at a time; on systems without these
- * signals it does nothing.
+ * notifier reads it in the event loop. One instance at a time. Once it is gone the signals
+ * are ignored: it lives as long as the program's orderly end may take.
  */
 class TerminationSignals : public QObject
 {

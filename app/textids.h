@@ -36,6 +36,7 @@ enum Id : int {
 
     // Deploying the measuring tool; %1 is a path, %2 the system's reason.
     UnsafeFolder = 390,
+    UnsafeParentFolder = 421,
     UntrustedExecutable = 391,
     CannotCreate = 392,
     CannotWrite = 393,
@@ -46,5 +47,19 @@ enum Id : int {
     CannotListen = 397,
     ToolEndedSilently = 398,
     TorvaneServerMark = 399,
+
+    ServerClosedConnection = 420,
 };
+
+/// A block of identifiers in use, first to last; no text lies just outside it.
+struct Range
+{
+    Id first;
+    Id last;
+};
+
+/// Every block in use: a text added at a block's end moves its last.
+inline constexpr Range Ranges[] = {{ErrorCaption, ErrorCaption},
+                                   {InitialisationFailed, BufferColumn},
+                                   {UnsafeFolder, TorvaneServerMark}};
 } // namespace Text

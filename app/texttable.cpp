@@ -59,6 +59,13 @@ constexpr TextPair kTexts[] = {
      "Programm.",
      "The temp folder %1 can be changed by other users (others may write to it and it has no "
      "sticky bit, or it belongs to another user); Torvane will not run a program from it."},
+    {Text::UnsafeParentFolder,
+     "Der Ordner %1 auf dem Weg zum Temp-Ordner %2 kann von anderen Benutzern verändert werden "
+     "(für andere beschreibbar ohne Sticky-Bit, oder er gehört einem anderen Benutzer); Torvane "
+     "startet kein Programm aus dem Temp-Ordner.",
+     "The folder %1 on the way to the temp folder %2 can be changed by other users (others may "
+     "write to it and it has no sticky bit, or it belongs to another user); Torvane will not run "
+     "a program from the temp folder."},
     {Text::UntrustedExecutable,
      "%1 ist keine eigene Datei, die nur Sie ändern können; Torvane führt sie nicht aus.",
      "%1 is not a file of your own that only you can change; Torvane will not run it."},
@@ -74,6 +81,10 @@ constexpr TextPair kTexts[] = {
      "The measuring tool has ended without a message."},
     // Marks a Torvane server in the computer browser.
     {Text::TorvaneServerMark, " (Torvane-Server)", " (Torvane server)"},
+    // Why the client's last failed run measured nothing.
+    {Text::ServerClosedConnection,
+     "Der Server hat die Verbindung geschlossen, bevor Daten übertragen wurden.",
+     "The server closed the connection before any data went over it."},
 };
 
 const QHash<int, QString> &table()

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=${TORVANE_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTORVANE_BENCH=ON
 cmake --build "$build" --target torvane_bench -j"$(nproc)"
 
 source scripts/xvfb.sh

@@ -38,7 +38,7 @@ QString toolPath(const QString &TempDir)
 ToolCommand serverCommand(const QString &TempDir, const QString &portText)
 {
     // -V: listen on IPv6 and IPv4 alike, so clients may come over either.
-    return {toolPath(TempDir), {"-s", "-p", portText, "-y", "C", "-V"}, {}};
+    return {toolPath(TempDir), {"-s", "-p", portText, "-y", "C", "-V"}, {}, nullptr};
 }
 
 QString hostArgument(const QString &ServerName)
@@ -58,7 +58,7 @@ ToolCommand clientCommand(const QString &TempDir, const QString &ServerName,
                                 "-w", QString::number(bufferBytes),
                                 "-t", "1",
                                 "-y", "C"};
-    return {toolPath(TempDir), arguments, {serverNameIndex}};
+    return {toolPath(TempDir), arguments, {serverNameIndex}, nullptr};
 }
 
 BufferSize readBufferSize(const QString &sizeText)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "executablefile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 /// \brief A program and its arguments, started without a shell, and its command-line text.
 struct ToolCommand
@@ -11,6 +15,9 @@ struct ToolCommand
     QStringList arguments;
     /// Indexes of arguments that CommandLine() encloses in quotes even when they need none.
     QList<qsizetype> quotedArguments;
+    /// When set, the file that is started in place of looking up `program`, which still names
+    /// it (the child's first argument and the command-line text).
+    std::shared_ptr<const ExecutableFile> executable;
 
     /// The program in quotes, then each argument after one blank. An argument is quoted when
     /// listed above, empty, or holding blanks or quotes; a quote inside is written as three,

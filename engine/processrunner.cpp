@@ -1,25 +1,19 @@
 #include "processrunner.h"
 
-#ifdef Q_OS_LINUX
+#include <QFile>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
-#endif
 
-ProcessRunner::ProcessRunner(QObject *parent) : ConsoleRunner(parent)
+extern char **environ;
+
+ProcessRunner::ProcessRunner(QObject *parent) : ConsoleRunner(parent), m_parent(::getpid())
 {
-#ifdef Q_OS_LINUX
-    // The tool dies with us, however we end (a server's tool would keep its port otherwise).
-    // Between fork and exec: only async-signal-safe calls. A parent that died before prctl()
-    // took effect has left the child to another process already. A group of its own keeps a
-    // terminal's Ctrl+C from ending the tool behind our back: we stop it ourselves.
-    const pid_t us = ::getpid();
-    m_process.setChildProcessModifier([us] {
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != us)
-            ::_exit(127);
-        ::setpgid(0, 0);
-    });
-#endif
+    m_process.setChildProcessModifier([this] { prepareChild(); });
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardInputFile(QProcess::nullDevice());
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &ProcessRunner::readOutput);
@@ -36,6 +30,25 @@ ProcessRunner::~ProcessRunner()
     }
 }
 
+// The child may share our memory until it execs (vfork): the address sanitizer's bookkeeping
+// of this frame would land in ours.
+__attribute__((no_sanitize("address"))) void ProcessRunner::prepareChild() const
+{
+    // The tool dies with us, however we end (a server's tool would keep its port otherwise). A
+    // parent that died before prctl() took effect has left the child to another process
+    // already. A group of its own keeps a terminal's Ctrl+C from ending the tool behind our
+    // back: we stop it ourselves.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != m_parent)
+        ::_exit(127);
+    ::setpgid(0, 0);
+    if (m_executable < 0)
+        return;
+    ::fexecve(m_executable, m_argv.data(), environ);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(m_execError[1], &error, sizeof error);
+    ::_exit(127);
+}
+
 bool ProcessRunner::start()
 {
     if (m_running)
@@ -43,15 +56,53 @@ bool ProcessRunner::start()
     m_splitter.reset();
     m_process.setProgram(command().program);
     m_process.setArguments(command().arguments);
+
+    m_executable = command().executable ? command().executable->descriptor() : -1;
+    if (m_executable >= 0) {
+        m_argumentBytes = {QFile::encodeName(command().program)};
+        for (const QString &argument : command().arguments)
+            m_argumentBytes.push_back(argument.toLocal8Bit());
+        m_argv.clear();
+        for (QByteArray &argument : m_argumentBytes)
+            m_argv.push_back(argument.data());
+        m_argv.push_back(nullptr);
+        if (::pipe2(m_execError, O_CLOEXEC | O_NONBLOCK) != 0) {
+            failStart(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
     m_running = true;
     m_process.start(QIODevice::ReadOnly);
-    if (!m_process.waitForStarted(-1)) {
+    const bool started = m_process.waitForStarted(-1);
+    const QString execError = executableStartError();
+    if (!started || !execError.isEmpty()) {
         m_running = false;
-        appendLines({QStringLiteral("error: cannot start \"%1\": %2")
-                         .arg(command().program, m_process.errorString())});
+        if (started) // it only has to end: it exits at once
+            m_process.waitForFinished(-1);
+        failStart(started ? execError : m_process.errorString());
         return false;
     }
     return true;
+}
+
+QString ProcessRunner::executableStartError()
+{
+    if (m_executable < 0)
+        return QString();
+    ::close(m_execError[1]);
+    // Written before the child exits, and so before the start is noticed.
+    int error = 0;
+    const bool failed = ::read(m_execError[0], &error, sizeof error) == sizeof error;
+    ::close(m_execError[0]);
+    m_execError[0] = m_execError[1] = -1;
+    m_executable = -1;
+    return failed ? QStringLiteral("fexecve: ") + QString::fromLocal8Bit(std::strerror(error))
+                  : QString();
+}
+
+void ProcessRunner::failStart(const QString &reason)
+{
+    appendLines({QStringLiteral("error: cannot start \"%1\": %2").arg(command().program, reason)});
 }
 
 void ProcessRunner::stop()

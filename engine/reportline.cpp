@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -13,6 +15,7 @@ enum Field {
     LocalPort = 2,
     RemoteAddress = 3,
     RemotePort = 4,
+    Interval = 6,
     Bytes = 7,
     Bits = 8
 };
@@ -46,6 +49,39 @@ bool isPortField(const QString &field)
     return isNumberUpTo(field, 65535) && field.toUInt() != 0;
 }
 
+// The tool prints addresses with inet_ntop(), so only what inet_pton() reads is one.
+bool isAddress(const QString &field)
+{
+    const QByteArray text = field.toLatin1();
+    if (text.size() != field.size() || text.contains('\0'))
+        return false;
+    unsigned char address[16];
+    return ::inet_pton(AF_INET, text.constData(), address) == 1 ||
+           ::inet_pton(AF_INET6, text.constData(), address) == 1;
+}
+
+// A time in seconds as the tool prints it ("%.1f"): digits, a point, digits.
+std::optional<double> readSeconds(const QString &text)
+{
+    static const QRegularExpression seconds(QStringLiteral("^[0-9]{1,12}(\\.[0-9]{1,6})?$"));
+    if (!seconds.match(text).hasMatch())
+        return std::nullopt;
+    return text.toDouble();
+}
+
+// The interval's length in seconds; empty when the field is no interval "a-b" with b >= a.
+std::optional<double> intervalLength(const QString &field)
+{
+    const QStringList ends = field.split(QLatin1Char('-'));
+    if (ends.size() != 2)
+        return std::nullopt;
+    const std::optional<double> start = readSeconds(ends.at(0));
+    const std::optional<double> end = readSeconds(ends.at(1));
+    if (!start || !end || *end < *start)
+        return std::nullopt;
+    return *end - *start;
+}
+
 // A server listening on IPv6 too reports an IPv4 client as "::ffff:a.b.c.d".
 QString shownAddress(const QString &address)
 {
@@ -58,16 +94,29 @@ QString shownAddress(const QString &address)
 
 } // namespace
 
-bool isReportLine(const QStringList &ReportFields)
+ToolLine readToolLine(const QStringList &ReportFields)
 {
-    if (ReportFields.size() < ReportFieldCount)
-        return false;
+    if (ReportFields.size() != ReportFieldCount)
+        return ToolLine::Other;
     const QString &timeStamp = ReportFields.at(TimeStamp);
     const qulonglong int64Max = std::numeric_limits<qint64>::max();
-    return timeStamp.size() == 14 && isDigits(timeStamp) &&
-           isPortField(ReportFields.at(LocalPort)) && isPortField(ReportFields.at(RemotePort)) &&
-           isNumberUpTo(ReportFields.at(Bytes), int64Max) &&
-           isNumberUpTo(ReportFields.at(Bits), int64Max);
+    const std::optional<double> seconds = intervalLength(ReportFields.at(Interval));
+    const bool reportShape =
+        timeStamp.size() == 14 && isDigits(timeStamp) && isAddress(ReportFields.at(LocalAddress)) &&
+        isAddress(ReportFields.at(RemoteAddress)) && isPortField(ReportFields.at(LocalPort)) &&
+        isPortField(ReportFields.at(RemotePort)) && seconds &&
+        isNumberUpTo(ReportFields.at(Bytes), int64Max) &&
+        isNumberUpTo(ReportFields.at(Bits), int64Max);
+    if (!reportShape)
+        return ToolLine::Other;
+    const bool speedForNoBytes =
+        ReportFields.at(Bytes).toLongLong() == 0 && ReportFields.at(Bits).toLongLong() > 0;
+    return *seconds > 0 && !speedForNoBytes ? ToolLine::Report : ToolLine::NothingCarried;
+}
+
+bool isReportLine(const QStringList &ReportFields)
+{
+    return readToolLine(ReportFields) == ToolLine::Report;
 }
 
 QStringList ParseString(const QString &text, QChar separator)

@@ -1,6 +1,7 @@
 #include "clientsession.h"
 
 #include "failuretest.h"
+#include "hostname.h"
 
 ClientSession::ClientSession(ToolAccess tool, QObject *parent)
     : ToolSession(ResultWindowKind::client(), std::move(tool), parent)
@@ -18,6 +19,11 @@ void ClientSession::setServerLookup(std::unique_ptr<ServerLookup> lookup)
 
 bool ClientSession::start(const QString &serverName, const QString &portText, qint64 bufferBytes)
 {
+    if (!canNameHost(serverName)) {
+        stop();
+        emit failed(StopReason::ConnectionFailed, QString());
+        return false;
+    }
     m_portText = portText;
     m_bufferBytes = bufferBytes;
     m_running = true;
@@ -70,12 +76,23 @@ void ClientSession::onTick()
     if (m_toolOutput.size() > m_linesSeen) {
         m_linesSeen = m_toolOutput.size();
         const QStringList fields = ParseString(m_toolOutput.last(), QLatin1Char(','));
-        if (!isReportLine(fields)) {
-            if (failureStop())
+        switch (readToolLine(fields)) {
+        case ToolLine::Report:
+            if (const std::optional<ReportOutcome> outcome =
+                    applyReport(fields, ReportSide::Client, QString()))
+                emit reported(*outcome);
+            break;
+        case ToolLine::NothingCarried:
+            // The server took the connection and closed it: nothing was measured.
+            if (countFailure(StopReason::ServerClosedConnection))
                 return;
-        } else if (const std::optional<ReportOutcome> outcome =
-                       applyReport(fields, ReportSide::Client, QString())) {
-            emit reported(*outcome);
+            break;
+        case ToolLine::Other:
+            if (reportsFailure(m_toolOutput.first()) &&
+                countFailure(startFailed() ? StopReason::ToolCannotStart
+                                           : StopReason::ConnectionFailed))
+                return;
+            break;
         }
     }
     if (runEnded) {
@@ -85,16 +102,13 @@ void ClientSession::onTick()
     }
 }
 
-bool ClientSession::failureStop()
+bool ClientSession::countFailure(StopReason reason)
 {
-    if (reportsFailure(m_toolOutput.first()))
-        ++m_failureCount;
-    if (m_failureCount < FailureLimit)
+    if (++m_failureCount < FailureLimit)
         return false;
     m_failureCount = 0;
     stop();
-    emit failed(startFailed() ? StopReason::ToolCannotStart : StopReason::ConnectionFailed,
-                m_toolOutput.first());
+    emit failed(reason, m_toolOutput.first());
     return true;
 }
 

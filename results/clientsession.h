@@ -8,8 +8,9 @@
  * close() or the third failure.
  *
  * Each tick takes the runner's is-running state first, then looks at the newest new line: a
- * report line gives an outcome, any other line goes to the failure test on the run's first
- * line. A run found ended lets go of its lines and the next run starts. Runs never overlap.
+ * report line gives an outcome, the report of a connection that carried nothing is a failed
+ * run, any other line goes to the failure test on the run's first line. A run found ended lets go
+ * of its lines and the next run starts. Runs never overlap.
  */
 class ClientSession : public ToolSession
 {
@@ -21,17 +22,20 @@ public:
 
     /// Why a connection stopped by itself.
     enum class StopReason {
-        ConnectionFailed, ///< the tool reported a failed run, the third time
-        ToolCannotStart,  ///< the runner could not start the tool, the third time
+        ConnectionFailed,       ///< the tool reported a failed run, the third time, or the server
+                                ///< name can name no host
+        ServerClosedConnection, ///< the third failed run was a connection that carried nothing
+        ToolCannotStart,        ///< the runner could not start the tool, the third time
     };
     Q_ENUM(StopReason)
 
     explicit ClientSession(ToolAccess tool, QObject *parent = nullptr);
 
-    /// Starts measuring against \a serverName; a run begun before a stop() finishes first,
+    /// Starts measuring against  serverName; a run begun before a stop() finishes first,
     /// unread, as does whatever was printed before: each row is measured after the start.
-    /// False when the tool could not be made ready (after toolNotReady()); nothing runs then.
-    /// While the name is being looked up, true: the first run starts when it is found.
+    /// False when the tool could not be made ready (after toolNotReady()), or when the name
+    /// can name no host (after failed(), with no tool text); nothing runs then. While the
+    /// name is being looked up, true: the first run starts when it is found.
     bool start(const QString &serverName, const QString &portText, qint64 bufferBytes);
     /// Looks the server name up at each start(), before the first run; the name goes to the
     /// tool as the lookup finds it.
@@ -50,9 +54,9 @@ signals:
 
 private:
     void onTick() override;
-    /// Counts a failure seen in the run's first line; true when this ended the connection.
-    bool failureStop();
-    /// The connection's first run against \a target, as found for the server name.
+    /// Counts a failed run; true when this ended the connection for  reason.
+    bool countFailure(StopReason reason);
+    /// The connection's first run against  target, as found for the server name.
     bool beginRuns(const QString &target);
     /// Starts the next run; false when the tool could not be made ready.
     bool startNextRun();

@@ -23,26 +23,14 @@ const QSize kStandardSize(510, 516);
 // In the standard layout the slider sits two pixels right of its place at creation.
 const QPoint kTrackBarShift(2, 0);
 
-template <typename T> T *control(QWidget *window, const char *name)
-{
-    return window->findChild<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-}
-
 } // namespace
 
-CompactLayout::CompactLayout(SkinnedWindow *window, const QList<QWidget *> &standardOnly,
-                             SizePanel sizePanel)
-    : QObject(window), m_window(window), m_sizePanelRule(sizePanel),
-      Size_Panel(control<QWidget>(window, "Size_Panel")),
-      Size_Image(Size_Panel->findChild<QLabel *>(QStringLiteral("Size_Image"))),
-      Graph_Bevel(control<QWidget>(window, "Graph_Bevel")),
-      Graph_Image(control<QWidget>(window, "Graph_Image")),
-      Transparency_TrackBar(control<QSlider>(window, "Transparency_TrackBar"))
+CompactLayout::CompactLayout(SkinnedWindow *window, const Controls &controls, SizePanel sizePanel)
+    : QObject(window), m_window(window), m_standardOnly(controls.standardOnly),
+      m_sizePanelRule(sizePanel), Size_Panel(controls.Size_Panel), Size_Image(controls.Size_Image),
+      Graph_Bevel(controls.Graph_Bevel), Graph_Image(controls.Graph_Image),
+      Transparency_TrackBar(controls.Transparency_TrackBar)
 {
-    for (const char *skin : {"Shape_Image", "UL_Image", "UR_Image", "LL_Image", "LR_Image"})
-        m_standardOnly << control<QWidget>(window, skin);
-    m_standardOnly << standardOnly;
-
     m_offset = QPoint(Size_Panel->x(), Graph_Bevel->y());
     m_sizePanelHome = Size_Panel->pos();
     m_graphBevelHome = Graph_Bevel->pos();

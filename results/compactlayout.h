@@ -13,8 +13,7 @@ class SkinnedWindow;
  * only the chart, the size button and the transparency slider, on top of other windows and
  * blended with what lies beneath.
  *
- * Works on the window's controls by their names (`Size_Panel`, `Size_Image`, `Graph_Bevel`,
- * `Graph_Image`, `Transparency_TrackBar` and the skin images); measuring goes on untouched.
+ * Works on the controls the window hands it; measuring goes on untouched.
  */
 class CompactLayout : public QObject
 {
@@ -23,9 +22,20 @@ public:
     /// Whether presses and releases on `Size_Panel` itself switch too (the server window).
     enum class SizePanel { Inert, Switches };
 
-    /// \a standardOnly: the window's controls, besides the skin, that only the standard layout
-    /// shows. The controls' places at this moment are the standard layout.
-    CompactLayout(SkinnedWindow *window, const QList<QWidget *> &standardOnly, SizePanel sizePanel);
+    /// The window's controls that the layouts move, show and hide; their places when the
+    /// layout is made are the standard layout.
+    struct Controls
+    {
+        QWidget *Size_Panel;
+        QLabel *Size_Image;
+        QWidget *Graph_Bevel;
+        QWidget *Graph_Image;
+        QSlider *Transparency_TrackBar;
+        /// The skin images and every other control that only the standard layout shows.
+        QList<QWidget *> standardOnly;
+    };
+
+    CompactLayout(SkinnedWindow *window, const Controls &controls, SizePanel sizePanel);
 
     bool CompactMode() const { return m_compactMode; }
 

@@ -109,7 +109,10 @@ ResultWindow::~ResultWindow() = default;
 ToolAccess ResultWindow::toolAccess(RunnerFactory runners)
 {
     // Checked right before every start: the file may have been swapped since the last run.
-    return {TempDir, std::move(runners), [this] { return m_chooser.Deploy_IPerf().error(); }};
+    return {TempDir, std::move(runners), [this] {
+                const DeployResult deployed = m_chooser.Deploy_IPerf();
+                return PreparedTool{deployed.error(), deployed.executable()};
+            }};
 }
 
 void ResultWindow::attachSession(ToolSession &session)
@@ -175,6 +178,16 @@ void ResultWindow::buildList(const ResultWindowLayout &layout)
     ListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu->popup(ListView->viewport()->mapToGlobal(at)); });
+}
+
+CompactLayout::Controls ResultWindow::compactControls(const QList<QWidget *> &standardOnly) const
+{
+    return {Size_Panel,
+            Size_Image,
+            Graph_Bevel,
+            Graph_Image,
+            Transparency_TrackBar,
+            skinImages() + standardOnly};
 }
 
 int ResultWindow::rowCount() const

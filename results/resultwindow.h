@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chooserservices.h"
+#include "compactlayout.h"
 #include "rag.h"
 #include "raggraph.h"
 #include "skinnedwindow.h"
@@ -23,11 +24,11 @@ class ResultListModel;
 /// Where the controls of a result window sit.
 struct ResultWindowLayout
 {
-    int graphTop;     ///< top of `Graph_Bevel`; the chart, slider and size button follow it
-    int listTop;      ///< top of `ListView`
-    int sizePanelTop; ///< top of `Size_Panel`
-    QRect closePanel; ///< `Close_Panel`
-    QList<int> columnWidths;
+    int graphTop = 0;        ///< top of `Graph_Bevel`; the chart, slider and size button follow it
+    int listTop = 0;         ///< top of `ListView`
+    int sizePanelTop = 0;    ///< top of `Size_Panel`
+    QRect closePanel;        ///< `Close_Panel`
+    QList<int> columnWidths; ///< in the order of the window kind's columns
 };
 
 /*!
@@ -65,6 +66,10 @@ protected:
     void clearRows();
 
     bool FormCloseQuery() override;
+
+    /// The controls the compact layout works on; \a standardOnly: this window's controls, besides
+    /// the skin, that only the standard layout shows.
+    CompactLayout::Controls compactControls(const QList<QWidget *> &standardOnly) const;
 
     /// A mouse move over \a watched puts \a buttons back to their normal pictures.
     void restoreOnMouseMove(QWidget *watched, const QList<ImageButton *> &buttons);

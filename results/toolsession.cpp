@@ -39,10 +39,12 @@ QString ToolSession::startRun(const ToolCommand &command)
     // A session closed from a slot of its own tick starts nothing more.
     if (m_closed)
         return QString();
+    ToolCommand checked = command;
     if (m_tool.prepare) {
-        const QString error = m_tool.prepare();
-        if (!error.isEmpty())
-            return error;
+        PreparedTool prepared = m_tool.prepare();
+        if (!prepared.error.isEmpty())
+            return prepared.error;
+        checked.executable = std::move(prepared.executable);
     }
     if (!m_runner) {
         m_runner = m_tool.makeRunner();
@@ -53,7 +55,7 @@ QString ToolSession::startRun(const ToolCommand &command)
     }
     if (m_runner->isRunning())
         return QString();
-    m_runner->setCommand(command);
+    m_runner->setCommand(checked);
     m_startFailed = !m_runner->start();
     return QString();
 }

@@ -19,8 +19,17 @@ using RunnerFactory = std::function<std::unique_ptr<ConsoleRunner>()>;
 /// Runners that start the real tool as a child process.
 RunnerFactory processRunners();
 
-/// Makes the measuring tool ready right before it starts: an error text, empty when ready.
-using ToolPreparation = std::function<QString()>;
+/// \brief What making the measuring tool ready gives.
+struct PreparedTool
+{
+    /// Empty when the tool is ready.
+    QString error;
+    /// The checked file to start; none to start the tool by its path.
+    std::shared_ptr<const ExecutableFile> executable;
+};
+
+/// Makes the measuring tool ready right before it starts.
+using ToolPreparation = std::function<PreparedTool()>;
 
 /// \brief How a session reaches the measuring tool.
 struct ToolAccess

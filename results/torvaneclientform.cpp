@@ -18,13 +18,23 @@ using TextTable::text;
 
 namespace {
 const QColor kBlack(0, 0, 0);
+
+ResultWindowLayout clientLayout()
+{
+    ResultWindowLayout layout;
+    layout.graphTop = 123;
+    layout.listTop = 326;
+    layout.sizePanelTop = 176;
+    layout.closePanel = QRect(275, 450, 100, 50);
+    layout.columnWidths = {70, 90, 60, 60, 100}; // time, speed, transfer, buffer, connection
+    return layout;
+}
 } // namespace
 
 TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
                                            std::unique_ptr<ResultSound> sound,
                                            RunnerFactory runners, QWidget *parent)
-    : ResultWindow(ResultWindowKind::client(), ResourceId::ClientSkin,
-                   {123, 326, 176, QRect(275, 450, 100, 50), {70, 90, 60, 60, 100}}, chooser,
+    : ResultWindow(ResultWindowKind::client(), ResourceId::ClientSkin, clientLayout(), chooser,
                    parent),
       m_sound(std::move(sound)), m_session(toolAccess(std::move(runners)))
 {
@@ -62,7 +72,8 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
     ListView->raise();
     Server_Edit->raise();
     new CompactLayout(this,
-                      {Server_Label, Start_Panel, Close_Panel, Browse_Panel, Server_Edit, ListView},
+                      compactControls({Server_Label, Start_Panel, Close_Panel, Browse_Panel,
+                                       Server_Edit, ListView}),
                       CompactLayout::SizePanel::Inert);
 
     restoreOnMouseMove(Start_Panel, {Start_Image});
@@ -77,6 +88,8 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
             [this] { Server_Edit->browse(text(Text::SelectServer)); });
 
     Chart.Draw(true);
+    // The sites that use Torvane name the computer to measure against in this variable; its
+    // name is theirs, not ours. A computer named there itself proposes nothing.
     Server_Edit->takeWhole(
         ServerName::proposed(qEnvironmentVariable("DOROVAR_DBID_NODE"), LocalComputerName));
     m_serverName = Server_Edit->text();
@@ -146,11 +159,12 @@ void TTorvane_Client_Form::playSound()
 void TTorvane_Client_Form::showFailureStop(ClientSession::StopReason reason,
                                            const QString &toolText)
 {
-    m_chooser.Show_Message(text(Text::ErrorCaption),
-                           reason == ClientSession::StopReason::ToolCannotStart
-                               ? toolText
-                               : FailureTexts::connectionFailed(m_serverName),
-                           MessageIcon::Error);
+    QString message = FailureTexts::connectionFailed(m_serverName);
+    if (reason == ClientSession::StopReason::ToolCannotStart)
+        message = toolText;
+    else if (reason == ClientSession::StopReason::ServerClosedConnection)
+        message += QStringLiteral("\r\n") + text(Text::ServerClosedConnection);
+    m_chooser.Show_Message(text(Text::ErrorCaption), message, MessageIcon::Error);
     if (Server_Edit->isVisible())
         Server_Edit->setFocus();
     showRunningState();

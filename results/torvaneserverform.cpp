@@ -12,16 +12,34 @@
 
 using TextTable::text;
 
+namespace {
+
+ResultWindowLayout serverLayout()
+{
+    ResultWindowLayout layout;
+    layout.graphTop = 139;
+    layout.listTop = 342;
+    layout.sizePanelTop = 192;
+    layout.closePanel = QRect(205, 448, 100, 50);
+    layout.columnWidths = {100, 100, 80, 100}; // time, speed, transfer, connection
+    return layout;
+}
+
+} // namespace
+
 TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, RunnerFactory runners,
                                            QWidget *parent)
-    : ResultWindow(ResultWindowKind::server(), ResourceId::ServerSkin,
-                   {139, 342, 192, QRect(205, 448, 100, 50), {100, 100, 80, 100}}, chooser, parent),
+    : ResultWindow(ResultWindowKind::server(), ResourceId::ServerSkin, serverLayout(), chooser,
+                   parent),
       m_session(toolAccess(std::move(runners)), [&chooser] { return chooser.portText(); }),
       m_announcement(m_session, Torvane_Unit::LocalComputerName)
 {
     setObjectName(QStringLiteral("Torvane_Server_Form"));
+    // Designed for this window only, and not a table text: German mode keeps it until the first
+    // size change; English replaces it in Switch_Language.
     Size_Image->setToolTip(QStringLiteral("Kompakt Modus..."));
-    new CompactLayout(this, {Close_Panel, ListView}, CompactLayout::SizePanel::Switches);
+    new CompactLayout(this, compactControls({Close_Panel, ListView}),
+                      CompactLayout::SizePanel::Switches);
     Series.setColor(RGB(0, 255, 0));
     Chart.Draw(true);
     Switch_Language();

@@ -12,7 +12,8 @@ packages=(
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick openbox
     desktop-file-utils
-    clang libclang-rt-14-dev clang-format
+    python3 passwd
+    clang libclang-rt-14-dev clang-format-14
 )
 
 sudo_if_needed() {

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Torvane with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test (the x11 ones under Xvfb), a bounded fuzz run and the formatting check.
+# Checks the formatting and the include arrows first, then installs what is missing, builds
+# Torvane with AddressSanitizer, UndefinedBehaviorSanitizer and warnings as errors, runs every
+# test (the x11 ones under Xvfb) and a bounded fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
+bash scripts/check-layers.sh
 
 build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTORVANE_SANITIZE=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTORVANE_SANITIZE=ON -DTORVANE_WERROR=ON
 cmake --build "$build" -j"$(nproc)"
 
 source scripts/xvfb.sh
@@ -15,4 +18,3 @@ start_xvfb
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
 bash scripts/fuzz.sh
-bash scripts/check-format.sh

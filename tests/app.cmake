@@ -2,13 +2,18 @@
 torvane_add_test(tst_language SOURCES tst_language.cpp LIBS torvane_core)
 torvane_add_test(tst_settings SOURCES tst_settings.cpp LIBS torvane_shell)
 torvane_add_test(tst_deployment SOURCES tst_deployment.cpp LIBS torvane_core)
+# Its cases that change owners or mount a file system, run again as root.
+add_test(NAME tst_deployment_root COMMAND tst_deployment)
+set_tests_properties(tst_deployment_root PROPERTIES
+    TIMEOUT 120 ENVIRONMENT "${TORVANE_TEST_ENV};QT_QPA_PLATFORM=offscreen")
+torvane_label_test(tst_deployment_root ROOT)
 torvane_add_test(tst_chooser SOURCES tst_chooser.cpp LIBS torvane_chooser)
 
-torvane_add_test(tst_startup SOURCES tst_startup.cpp LIBS torvane_shell X11)
+torvane_add_test(tst_startup SOURCES tst_startup.cpp LIBS torvane_shell X11 E2E)
 target_compile_definitions(tst_startup PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_startup torvane)
 
-torvane_add_test(tst_chrome SOURCES tst_chrome.cpp LIBS torvane_chooser X11)
+torvane_add_test(tst_chrome SOURCES tst_chrome.cpp screenshot.h LIBS torvane_chooser X11)
 target_compile_definitions(tst_chrome PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 
@@ -25,8 +30,13 @@ foreach(scale 1 1.5)
 endforeach()
 
 # Root only: the real program in a network namespace, on an Xvfb of each case's own.
-torvane_add_test(tst_termination SOURCES tst_termination.cpp TIMEOUT 300)
+torvane_add_test(tst_termination SOURCES tst_termination.cpp ROOT E2E TIMEOUT 300)
 target_compile_definitions(tst_termination PRIVATE
     TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_termination torvane)
-set_tests_properties(tst_termination PROPERTIES RUN_SERIAL TRUE)
+
+# Root only: a second user swaps folders and files while the tool is checked and started.
+add_executable(raceswapper raceswapper.cpp)
+torvane_add_test(tst_toolrace SOURCES tst_toolrace.cpp LIBS torvane_core ROOT E2E TIMEOUT 300)
+target_compile_definitions(tst_toolrace PRIVATE RACE_SWAPPER="$<TARGET_FILE:raceswapper>")
+add_dependencies(tst_toolrace raceswapper)

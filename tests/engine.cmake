@@ -8,8 +8,7 @@ torvane_add_test(tst_commandlines SOURCES tst_commandlines.cpp ${engine_script_h
     LIBS torvane_engine)
 torvane_add_test(tst_consolerunner SOURCES tst_consolerunner.cpp ${engine_script_helper}
     LIBS torvane_engine)
-torvane_add_test(tst_iperfloopback SOURCES tst_iperfloopback.cpp LIBS torvane_engine Qt6::Network)
+torvane_add_test(tst_iperfloopback SOURCES tst_iperfloopback.cpp LIBS torvane_engine Qt6::Network E2E)
 
 # Root only: makes two network namespaces joined by a veth pair and removes them again.
-torvane_add_test(tst_ipv6 SOURCES tst_ipv6.cpp LIBS torvane_engine)
-set_tests_properties(tst_ipv6 PROPERTIES RUN_SERIAL TRUE)
+torvane_add_test(tst_ipv6 SOURCES tst_ipv6.cpp LIBS torvane_engine ROOT E2E)

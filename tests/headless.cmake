@@ -5,17 +5,18 @@ torvane_add_test(tst_headlessoutput SOURCES tst_headlessoutput.cpp LIBS torvane_
 # cmake --install into a fresh prefix places the program, its desktop entry and its icon.
 add_test(NAME install COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install-check.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install PROPERTIES TIMEOUT 60)
+torvane_label_test(install E2E)
 
 # The real program without a display, end to end with the real tool on loopback.
 find_package(Qt6 REQUIRED COMPONENTS Network)
 torvane_add_test(tst_headless SOURCES tst_headless.cpp headlessprocess.h
-    LIBS Qt6::Network TIMEOUT 300)
+    LIBS Qt6::Network E2E TIMEOUT 300)
 target_compile_definitions(tst_headless PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_headless torvane)
 
 # A window at one end, the headless program at the other.
 torvane_add_test(tst_headlesswindows SOURCES tst_headlesswindows.cpp headlessprocess.h
-    resultwindowfixture.h LIBS torvane_resultwindows Qt6::Network TIMEOUT 300)
+    resultwindowfixture.h LIBS torvane_resultwindows Qt6::Network E2E TIMEOUT 300)
 target_compile_definitions(tst_headlesswindows PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_headlesswindows torvane)
 
@@ -28,5 +29,12 @@ target_compile_definitions(tst_headlessavahi PRIVATE TORVANE_BINARY="$<TARGET_FI
 add_dependencies(tst_headlessavahi torvane)
 add_test(NAME headless_avahi_netns
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/avahi-netns.sh $<TARGET_FILE:tst_headlessavahi>)
-set_tests_properties(headless_avahi_netns PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "${TORVANE_TEST_ENV}")
+set_tests_properties(headless_avahi_netns PROPERTIES TIMEOUT 180 ENVIRONMENT "${TORVANE_TEST_ENV}")
+torvane_label_test(headless_avahi_netns ROOT E2E)
+
+# The headless program attacked from outside: hostile names and servers, an unsafe temp folder
+# at the first start, eight copies on one temp folder, SIGTERM during the orderly end.
+torvane_add_test(tst_headlessrobust SOURCES tst_headlessrobust.cpp headlessprocess.h
+    LIBS Qt6::Network E2E TIMEOUT 600)
+target_compile_definitions(tst_headlessrobust PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
+add_dependencies(tst_headlessrobust torvane)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks that the program, its desktop entry and
-# its icon land where desktops look for them.
+# Installs the build into a fresh prefix and checks that the program, its sound module, its
+# desktop entry and its icon land where the program and desktops look for them.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -10,7 +10,16 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$prefix/bin/torvane" ] || fail "bin/torvane missing or not executable"
-[ -f "$prefix/lib/torvane/libtorvane_sound.so" ] || fail "lib/torvane/libtorvane_sound.so missing"
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+module=$prefix/${libdir:-lib}/torvane/libtorvane_sound.so
+[ -f "$module" ] || fail "${module#"$prefix"/} missing"
+# The program looks for the module from its own folder: the path built into it (a UTF-16 text)
+# must lead to the installed module.
+from_program=$(strings -el "$prefix/bin/torvane" | grep '/libtorvane_sound\.so$' || true)
+from_program=${from_program%%$'\n'*}
+[ -n "$from_program" ] || fail "no path to the sound module in the program"
+[ "$(realpath -m "$prefix/bin/$from_program")" = "$(realpath "$module")" ] ||
+    fail "the program looks for its sound module at bin/$from_program"
 desktop=$prefix/share/applications/torvane.desktop
 [ -f "$desktop" ] || fail "share/applications/torvane.desktop missing"
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"

@@ -1,9 +1,9 @@
 # The two result windows with fake runners, and end to end with the real tool on loopback.
 find_package(Qt6 REQUIRED COMPONENTS Network)
 torvane_add_test(tst_resultwindows SOURCES tst_resultwindows.cpp resultwindowfixture.h fakerunner.h
-    LIBS torvane_resultwindows torvane_chooser Qt6::Network TIMEOUT 300)
+    LIBS torvane_resultwindows torvane_chooser Qt6::Network E2E TIMEOUT 300)
 torvane_add_test(tst_resultscreenshots SOURCES tst_resultscreenshots.cpp resultwindowfixture.h
-    LIBS torvane_resultwindows Qt6::Network X11)
+    LIBS torvane_resultwindows Qt6::Network X11 E2E)
 target_compile_definitions(tst_resultscreenshots PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 
@@ -13,7 +13,7 @@ torvane_add_test(tst_windowlook SOURCES tst_windowlook.cpp screenshot.h resultwi
 target_compile_definitions(tst_windowlook PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")
 torvane_add_test(tst_compactmode SOURCES tst_compactmode.cpp screenshot.h resultwindowfixture.h
-    LIBS torvane_resultwindows Qt6::Network X11 TIMEOUT 300)
+    LIBS torvane_resultwindows Qt6::Network X11 E2E TIMEOUT 300)
 target_compile_definitions(tst_compactmode PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")
 # Hover hints after a layout switch under a real window manager as well.
@@ -24,4 +24,4 @@ set_tests_properties(tst_compactmode_openbox PROPERTIES
     LABELS x11 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 TIMEOUT 120
     ENVIRONMENT "${TORVANE_TEST_ENV};QT_QPA_PLATFORM=xcb")
 torvane_add_test(tst_resultexport SOURCES tst_resultexport.cpp resultwindowfixture.h
-    LIBS torvane_resultwindows Qt6::Network X11)
+    LIBS torvane_resultwindows Qt6::Network X11 E2E)

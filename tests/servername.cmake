@@ -15,5 +15,5 @@ target_include_directories(tst_avahinetns PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME avahi_netns
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/avahi-netns.sh $<TARGET_FILE:tst_avahinetns>)
 set_tests_properties(avahi_netns PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE
-    ENVIRONMENT "${TORVANE_TEST_ENV};QT_QPA_PLATFORM=offscreen")
+    TIMEOUT 180 ENVIRONMENT "${TORVANE_TEST_ENV};QT_QPA_PLATFORM=offscreen")
+torvane_label_test(avahi_netns ROOT E2E)

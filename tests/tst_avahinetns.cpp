@@ -4,6 +4,7 @@
 #include "processrunner.h"
 #include "resultwindowfixture.h"
 #include "resultwindows.h"
+#include "roottest.h"
 #include "serverlisting.h"
 #include "servernameedit.h"
 #include "serviceannouncer.h"
@@ -103,8 +104,11 @@ QStringList shownTexts(ComputerBrowser &browser)
 
 void TestAvahiNetns::initTestCase()
 {
-    if (!AvahiComputerDiscovery().available())
-        QSKIP("no Avahi daemon answers here: run through avahi-netns.sh");
+    // avahi-netns.sh starts a daemon for the root run: there it must answer.
+    if (!RootTest::isRootRun())
+        QSKIP("runs through avahi-netns.sh, beside a daemon of its own");
+    QVERIFY2(AvahiComputerDiscovery().available(),
+             "the Avahi daemon of avahi-netns.sh does not answer");
     Torvane_Unit::LanguageOffset = Torvane_Unit::English;
 }
 

@@ -224,7 +224,7 @@ void TestChooser::settingsStripFollowsMouseAndFocus()
     QTRY_VERIFY(portEdit->hasFocus());
     QCOMPARE(portEdit->property("bevel").toString(), QStringLiteral("soft"));
     QTest::mouseMove(m_form.get(), QPoint(10, 250));
-    QTest::qWait(50);
+    QTest::qWait(50); // proves the strip stays
     QVERIFY(stripVisible());
 }
 

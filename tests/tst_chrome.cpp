@@ -1,6 +1,7 @@
 #include "colorkey.h"
 #include "imagebutton.h"
 #include "resourceids.h"
+#include "screenshot.h"
 #include "torvaneform.h"
 #include "torvaneunit.h"
 #include "xdotool.h"
@@ -112,7 +113,7 @@ void TestChrome::cornersAreSeeThroughAndClickThrough()
     QVERIFY(Xdo::click(m_form->mapToGlobal(QPoint(0, 0))));
     QTRY_COMPARE(behind.presses, 1);
     QVERIFY(Xdo::click(m_form->mapToGlobal(QPoint(163, 60))));
-    QTest::qWait(100);
+    QTest::qWait(100); // proves the press does not reach the window behind
     QCOMPARE(behind.presses, 1);
 }
 
@@ -135,7 +136,7 @@ void TestChrome::pressOnSurfaceDragsWindow()
     QVERIFY(Xdo::press());
     QVERIFY(Xdo::moveTo(onButton + QPoint(0, 30)));
     QVERIFY(Xdo::release());
-    QTest::qWait(100);
+    QTest::qWait(100); // proves the window stays where it is
     QCOMPARE(m_form->pos(), moved);
     QCOMPARE(m_windowsOpened, 0);
 }
@@ -148,7 +149,7 @@ void TestChrome::releaseOutsideButtonDoesNothing()
     QVERIFY(Xdo::press());
     QVERIFY(Xdo::moveTo(global("Close_Image", QPoint(15, 45))));
     QVERIFY(Xdo::release());
-    QTest::qWait(100);
+    QTest::qWait(100); // proves the window does not close
     QVERIFY(m_form->isVisible());
     QCOMPARE(close->shownId(), 108);
 }
@@ -185,8 +186,12 @@ void TestChrome::lastPixelColumnIsInside()
     QVERIFY(Xdo::moveTo(panel->mapToGlobal(offset)));
     QCOMPARE(m_form->CursorWithinControl(panel), inside);
     QVERIFY(Xdo::release());
-    QTest::qWait(150);
-    QTRY_COMPARE(m_windowsOpened, inside ? 1 : 0);
+    if (inside) {
+        QTRY_COMPARE(m_windowsOpened, 1);
+    } else {
+        QTest::qWait(100); // proves no window opens
+        QCOMPARE(m_windowsOpened, 0);
+    }
 }
 
 void TestChrome::closeButtonKeepsPictureWhileLeftDown()
@@ -199,7 +204,7 @@ void TestChrome::closeButtonKeepsPictureWhileLeftDown()
     QVERIFY(Xdo::press());
     QCOMPARE(close->shownId(), 108);
     QVERIFY(Xdo::moveTo(global("Close_Image", QPoint(20, 20))));
-    QTest::qWait(50);
+    QTest::qWait(50); // proves the picture stays
     QCOMPARE(close->shownId(), 108);
     QVERIFY(Xdo::moveTo(global("Close_Image", QPoint(15, 60)))); // off the panel
     QVERIFY(Xdo::release());
@@ -212,7 +217,7 @@ void TestChrome::closeButtonKeepsPictureWhileLeftDown()
     QTRY_COMPARE(client->shownId(), 121);
     QVERIFY(Xdo::moveTo(global("Client_Image", QPoint(30, 60))));
     QVERIFY(Xdo::release());
-    QTest::qWait(100);
+    QTest::qWait(100); // proves no window opens
     QCOMPARE(m_windowsOpened, 0);
 }
 
@@ -231,16 +236,9 @@ void TestChrome::screenshots()
     createForm(lang);
     QVERIFY(Xdo::moveTo(global("Settings_Panel", QPoint(100, 8))));
     QTRY_VERIFY(m_form->findChild<QWidget *>("Size_Edit")->isVisible());
-    QTest::qWait(200);
-    const QRect frame = m_form->frameGeometry();
-    const QPixmap shot =
-        m_form->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    const QString path = QStringLiteral(SCREENSHOT_DIR "/") + file;
-    QVERIFY(shot.save(path));
-    qInfo("screenshot: %s", qPrintable(path));
+    const QImage shot = Screenshot::save(m_form.get(), file);
     // The corner outside the frame shows the (black) root window, not the navy key colour.
-    QCOMPARE(shot.toImage().pixelColor(0, 0) == ColorKey, false);
+    QCOMPARE(shot.pixelColor(0, 0) == ColorKey, false);
 }
 
 QTEST_MAIN(TestChrome)

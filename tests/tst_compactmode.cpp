@@ -102,7 +102,7 @@ void TestCompactMode::startMeasuring()
 {
     m_server->show();
     QTRY_VERIFY(m_server->ToolStarted());
-    QTest::qWait(300); // until it listens
+    QTRY_VERIFY(TestNet::listening(m_env->chooser.port.toUShort()));
     m_client->findChild<QLineEdit *>(QStringLiteral("Server_Edit"))
         ->setText(QStringLiteral("127.0.0.1"));
     m_client->show();
@@ -324,7 +324,7 @@ void TestCompactMode::releaseOutsideChangesNothing()
     QVERIFY(Xdo::moveTo(panel->mapToGlobal(QPoint(panel->width(), 48))));
     QVERIFY(Xdo::release());
     QTRY_VERIFY(shows(sizeImage(shown), normal));
-    QTest::qWait(100);
+    QTest::qWait(100); // proves the mode does not change
     QCOMPARE(layout(shown)->CompactMode(), compact);
     QCOMPARE(shown->geometry(), geometry);
 }
@@ -374,7 +374,6 @@ void TestCompactMode::screenshotOverAnotherWindow()
     QTRY_VERIFY(layout(m_server.get())->CompactMode());
     slider(m_server.get())->setValue(128);
     QCOMPARE(m_server->windowOpacity(), 128 / 255.0);
-    QTest::qWait(1500);
     Screenshot::saveArea(m_server->screen(), QRect(0, 0, 700, 400),
                          QStringLiteral("server-compact-128.png"));
 }

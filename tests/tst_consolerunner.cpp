@@ -143,7 +143,7 @@ void TestConsoleRunner::stopKillsChildThatNeverEnds()
     QCOMPARE(finished.count(), 1);
     // The unfinished "half" may be cut off anywhere, so it never becomes a line.
     QCOMPARE(output, QStringList{QString::number(pid)});
-    QTest::qWait(200);
+    QTest::qWait(200); // proves no more output comes
     QCOMPARE(output.size(), 1);
 
     runner.stop();
@@ -252,7 +252,7 @@ void TestConsoleRunner::reportsProgramThatCannotStart()
     QVERIFY2(error.startsWith("error: ") && error.contains(program), qPrintable(error));
     const QString reason = error.mid(error.indexOf(program) + program.size());
     QVERIFY2(reason.size() > 3, qPrintable(error)); // says why, too
-    QTest::qWait(100);
+    QTest::qWait(100);                              // proves neither output nor an end follows
     QCOMPARE(output.size(), 2);
     QCOMPARE(finished.count(), 0);
 

@@ -1,6 +1,7 @@
 #include "commandlines.h"
 #include "iperfdeployment.h"
 #include "resourceids.h"
+#include "roottest.h"
 #include "torvaneresources.h"
 #include "torvaneunit.h"
 
@@ -55,6 +56,9 @@ class TestDeployment : public QObject
 {
     Q_OBJECT
 
+public:
+    static void initMain() { RootTest::requireRootInRootRun(); }
+
 private slots:
     void init();
     void cleanup();
@@ -66,6 +70,9 @@ private slots:
     void refusesUntrustedExecutable();
     void checksTheFolder_data();
     void checksTheFolder();
+    void checksEveryFolderOnTheWay_data();
+    void checksEveryFolderOnTheWay();
+    void handsOverTheCheckedFile();
     void refusesDirectoryInTheWay();
     void keepsNoHalfDeployment();
     void fullDiskGivesTheSystemsReason();
@@ -159,6 +166,7 @@ void TestDeployment::refusesUntrustedExecutable_data()
     QTest::newRow("writable by the group") << "group-writable";
     QTest::newRow("writable by others") << "world-writable";
     QTest::newRow("owned by another user") << "foreign";
+    QTest::newRow("named pipe") << "fifo";
 }
 
 void TestDeployment::refusesUntrustedExecutable()
@@ -174,9 +182,10 @@ void TestDeployment::refusesUntrustedExecutable()
         writeFile(exe(), "x", 0770);
     } else if (kind == QLatin1String("world-writable")) {
         writeFile(exe(), "x", 0702);
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(exe()).constData(), 0700), 0);
     } else {
-        if (::geteuid() != 0)
-            QSKIP("changing a file's owner needs root");
+        TORVANE_SKIP_UNLESS_ROOT_RUN(); // changes a file's owner
         writeFile(exe(), "x");
         QCOMPARE(::chown(QFile::encodeName(exe()).constData(), 65534, 65534), 0);
     }
@@ -189,7 +198,7 @@ void TestDeployment::refusesUntrustedExecutable()
     QVERIFY(!QFileInfo::exists(license()));
     if (kind == QLatin1String("dangling"))
         QVERIFY(!QFileInfo::exists(target)); // nothing was written through the link
-    else if (kind != QLatin1String("link"))
+    else if (kind != QLatin1String("link") && kind != QLatin1String("fifo"))
         QCOMPARE(readAll(exe()), QByteArray("x"));
 }
 
@@ -214,8 +223,7 @@ void TestDeployment::checksTheFolder()
     QFETCH(bool, accepted);
     const QString folder = m_dir->path();
     if (owner != ::geteuid()) {
-        if (::geteuid() != 0)
-            QSKIP("changing a folder's owner needs root");
+        TORVANE_SKIP_UNLESS_ROOT_RUN(); // changes a folder's owner
         QCOMPARE(::chown(QFile::encodeName(folder).constData(), owner, owner), 0);
     }
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
@@ -234,6 +242,92 @@ void TestDeployment::checksTheFolder()
     const DeployResult german = IPerfDeployment::deploy(folder);
     QVERIFY2(german.error().startsWith(QStringLiteral("Der Temp-Ordner ") + folder),
              qPrintable(german.error()));
+}
+
+void TestDeployment::checksEveryFolderOnTheWay_data()
+{
+    QTest::addColumn<int>("parentMode");
+    QTest::addColumn<uint>("parentOwner");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("accepted");
+    const uint self = ::geteuid();
+    QTest::newRow("parent private") << 0700 << self << false << true;
+    QTest::newRow("parent sticky, writable by all") << 01777 << self << false << true;
+    QTest::newRow("parent writable by all, not sticky") << 0777 << self << false << false;
+    QTest::newRow("parent writable by the group") << 0775 << self << false << false;
+    QTest::newRow("parent of another user") << 0755 << 65534u << false << false;
+    QTest::newRow("reached through a link") << 0700 << self << true << true;
+    QTest::newRow("link into a parent writable by all") << 0777 << self << true << false;
+}
+
+// Whoever may rename a folder on the way may put another folder in the temp folder's place.
+void TestDeployment::checksEveryFolderOnTheWay()
+{
+    QFETCH(int, parentMode);
+    QFETCH(uint, parentOwner);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, accepted);
+    const QString parent = m_dir->filePath(QStringLiteral("parent"));
+    const QString folder = parent + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    if (parentOwner != ::geteuid()) {
+        if (::geteuid() != 0)
+            QSKIP("changing a folder's owner needs root");
+        QCOMPARE(::chown(QFile::encodeName(parent).constData(), parentOwner, parentOwner), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(parent).constData(), mode_t(parentMode)), 0);
+    const QString given = throughLink ? m_dir->filePath(QStringLiteral("link")) : folder;
+    if (throughLink)
+        QVERIFY(QFile::link(folder, given));
+
+    const DeployResult result = IPerfDeployment::deploy(given);
+    QCOMPARE(result.ok(), accepted);
+    QCOMPARE(IPerfDeployment::executableExists(folder), accepted);
+    if (!accepted)
+        QCOMPARE(result.error(),
+                 QStringLiteral("The folder %1 on the way to the temp folder %2 can be changed by "
+                                "other users (others may write to it and it has no sticky bit, "
+                                "or it belongs to another user); Torvane will not run a program "
+                                "from the temp folder.")
+                     .arg(parent, given));
+    ::chmod(QFile::encodeName(parent).constData(), 0700);
+}
+
+// What is handed over is the file that was checked, open: a file renamed over the name later
+// is not what runs.
+void TestDeployment::handsOverTheCheckedFile()
+{
+    for (int deployment = 0; deployment < 2; ++deployment) {
+        // First written, then found and compared.
+        const DeployResult result = IPerfDeployment::deploy(m_dir->path());
+        QVERIFY2(result.ok(), qPrintable(result.error()));
+        QVERIFY(result.executable());
+        const int held = result.executable()->descriptor();
+        QVERIFY(::fcntl(held, F_GETFD) & FD_CLOEXEC);
+        struct stat status;
+        QCOMPARE(::fstat(held, &status), 0);
+        QCOMPARE(status.st_ino, statOf(exe()).st_ino);
+
+        const QString other = m_dir->filePath(QStringLiteral("other"));
+        writeFile(other, "#!/bin/sh\necho planted\n");
+        QVERIFY(::rename(QFile::encodeName(other).constData(),
+                         QFile::encodeName(exe()).constData()) == 0);
+        QByteArray content(embeddedTool().size() + 1, '\0');
+        QCOMPARE(::pread(held, content.data(), content.size(), 0), embeddedTool().size());
+        content.chop(1);
+        QVERIFY(content == embeddedTool());
+        QVERIFY(readAll(exe()) != embeddedTool());
+        if (deployment == 0) {
+            // Renamed over a file of ours: replaced at the next start.
+            QVERIFY(IPerfDeployment::deploy(m_dir->path()).ok());
+            QCOMPARE(readAll(exe()), embeddedTool());
+        }
+    }
+    // Written under private names and renamed: nothing else is left in the folder.
+    QVERIFY(IPerfDeployment::deploy(m_dir->path()).ok());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"IPerf-License.txt", "IPerf.exe"}));
 }
 
 void TestDeployment::refusesDirectoryInTheWay()
@@ -259,12 +353,13 @@ void TestDeployment::keepsNoHalfDeployment()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("IPerf-License.txt")));
     QVERIFY(!IPerfDeployment::deploy(m_dir->path()).ok());
     QVERIFY(!IPerfDeployment::executableExists(m_dir->path()));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"IPerf-License.txt"});
 }
 
 void TestDeployment::fullDiskGivesTheSystemsReason()
 {
-    if (::geteuid() != 0)
-        QSKIP("mounting a small file system needs root");
+    TORVANE_SKIP_UNLESS_ROOT_RUN(); // mounts a small file system
     // Room for a part of the tool only.
     const QString size = QString::number(embeddedTool().size() / 2);
     if (!runCommand(QStringLiteral("mount"),
@@ -277,7 +372,8 @@ void TestDeployment::fullDiskGivesTheSystemsReason()
     const DeployResult result = IPerfDeployment::deploy(m_mountPoint);
     QVERIFY(!result.ok());
     QCOMPARE(result.error(), QStringLiteral("Cannot write %1: No space left on device").arg(exe()));
-    QVERIFY(!IPerfDeployment::executableExists(m_mountPoint));
+    QVERIFY(QDir(m_mountPoint)
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 void TestDeployment::cleanUpRemovesOwnFilesOnly_data()
@@ -304,8 +400,7 @@ void TestDeployment::cleanUpRemovesOwnFilesOnly()
         writeFile(target, "target");
         QVERIFY(QFile::link(target, exe()));
     } else if (executable == QLatin1String("foreign")) {
-        if (::geteuid() != 0)
-            QSKIP("changing a file's owner needs root");
+        TORVANE_SKIP_UNLESS_ROOT_RUN(); // changes a file's owner
         writeFile(exe(), "x");
         QCOMPARE(::chown(QFile::encodeName(exe()).constData(), 65534, 65534), 0);
     }

@@ -133,8 +133,8 @@ void TestHeadless::serverAndClientShowTheSameMeasurements()
     QVERIFY(client.tempFiles().isEmpty());
 
     QTRY_COMPARE_WITH_TIMEOUT(server->outLines().size(), 5, 10000);
-    QTest::qWait(500);
-    QCOMPARE(server->outLines().size(), 5); // the client ended without a sixth run
+    QTest::qWait(500); // proves the client ended without a sixth run
+    QCOMPARE(server->outLines().size(), 5);
     for (int i = 0; i < 5; ++i) {
         const Figures row = csvFigures(out.at(1 + i));
         const Figures line = serverFigures(server->outLines().at(i));

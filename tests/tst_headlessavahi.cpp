@@ -1,9 +1,10 @@
 #include "avahidiscovery.h"
 #include "headlessprocess.h"
+#include "roottest.h"
 
 /*!
  * The headless server announces itself and `--browse` finds it, against a real Avahi daemon.
- * Runs inside the network namespace that avahi-netns.sh makes; skipped where no daemon answers.
+ * Runs inside the network namespace that avahi-netns.sh makes (the root run); skipped elsewhere.
  */
 class TestHeadlessAvahi : public QObject
 {
@@ -39,8 +40,11 @@ bool listedBy(const ComputerDiscovery &discovery, quint16 port)
 
 void TestHeadlessAvahi::initTestCase()
 {
-    if (!AvahiComputerDiscovery().available())
-        QSKIP("no Avahi daemon answers here: run through avahi-netns.sh");
+    // avahi-netns.sh starts a daemon for the root run: there it must answer.
+    if (!RootTest::isRootRun())
+        QSKIP("runs through avahi-netns.sh, beside a daemon of its own");
+    QVERIFY2(AvahiComputerDiscovery().available(),
+             "the Avahi daemon of avahi-netns.sh does not answer");
 }
 
 void TestHeadlessAvahi::headlessServerIsListedWhileItRuns()

@@ -18,8 +18,7 @@ ReportOutcome clientOutcome(ReportStep &step, qint64 bitsPerSecond, const QStrin
     const auto outcome = step.apply(
         {QStringLiteral("5020"), QStringLiteral("10.0.0.2"), bytes, QString::number(bitsPerSecond)},
         rowCount, time);
-    Q_ASSERT(outcome);
-    return *outcome;
+    return outcome.value(); // throws, failing the test, when the line was refused
 }
 
 ResultRow clientRow(qint64 bitsPerSecond, const QString &bytes)

@@ -1,11 +1,10 @@
 #include "commandlines.h"
+#include "freeport.h"
 #include "processrunner.h"
 #include "reportline.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -57,11 +56,11 @@ private:
 
 void TestIperfLoopback::initTestCase()
 {
-    if (!QFileInfo(iperfProgram).isExecutable())
-        QSKIP("iperf 2 is not installed");
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    m_port = QString::number(probe.serverPort());
+    // The build embeds this tool, so it is there wherever the tests were built.
+    QVERIFY2(QFileInfo(iperfProgram).isExecutable(), "iperf 2 is not installed");
+    const quint16 port = TestNet::freePort();
+    QVERIFY(port != 0);
+    m_port = QString::number(port);
 }
 
 void TestIperfLoopback::clientAndServerReport()
@@ -78,23 +77,17 @@ void TestIperfLoopback::clientAndServerReport()
     server.setCommand(serverRun);
     QVERIFY(server.start());
 
-    // The server prints nothing when it listens: retry while the connection is refused.
+    // The server prints nothing when it listens: the kernel's table tells.
+    QTRY_VERIFY(TestNet::listening(m_port.toUShort()));
     QStringList clientOutput;
     ProcessRunner client;
     ToolCommand clientRun = clientCommand(QDir::tempPath(), "127.0.0.1", m_port, 2048);
     clientRun.program = iperfProgram;
     client.setOutput(&clientOutput);
     client.setCommand(clientRun);
-    for (int attempt = 0; attempt < 50 && reportLines(clientOutput).isEmpty(); ++attempt) {
-        clientOutput.clear();
-        QTest::qWait(100);
-        QVERIFY(client.start());
-        QTRY_VERIFY_WITH_TIMEOUT(!client.isRunning(), 15000);
-        QVERIFY2(clientOutput.join('\n').contains("refused") ||
-                     !reportLines(clientOutput).isEmpty(),
-                 qPrintable(clientOutput.join('\n')));
-    }
-    QCOMPARE(clientOutput.size(), 1);
+    QVERIFY(client.start());
+    QTRY_VERIFY_WITH_TIMEOUT(!client.isRunning(), 15000);
+    QVERIFY2(clientOutput.size() == 1, qPrintable(clientOutput.join('\n')));
     const QList<QStringList> clientReports = reportLines(clientOutput);
     QCOMPARE(clientReports.size(), 1);
     QCOMPARE(clientReports.first().size(), ReportFieldCount);

@@ -1,6 +1,7 @@
 #include "commandlines.h"
 #include "processrunner.h"
 #include "reportline.h"
+#include "roottest.h"
 
 #include <QDir>
 #include <QTest>
@@ -48,6 +49,7 @@ class TestIPv6 : public QObject
     Q_OBJECT
 
 public:
+    static void initMain() { RootTest::requireRoot(); } // network namespaces
     // Also when the set-up failed half-way.
     ~TestIPv6() override { removeNamespaces(); }
 
@@ -67,8 +69,6 @@ private:
 
 void TestIPv6::initTestCase()
 {
-    if (::geteuid() != 0)
-        QSKIP("network namespaces need root");
     for (const QString &space : {m_server, m_client}) {
         QVERIFY(runIp({"netns", "add", space}));
         m_made << space;
@@ -136,22 +136,25 @@ void TestIPv6::measuresAndShowsTheFarEnd()
     client.setOutput(&clientOutput);
     client.setCommand(inNamespace(sameNamespace ? m_server : m_client,
                                   clientCommand(QDir::tempPath(), serverName, port, 2048)));
-    for (int attempt = 0; attempt < 50 && !firstReport(clientOutput); ++attempt) {
-        clientOutput.clear();
-        QTest::qWait(100);
-        QVERIFY(client.start());
-        QTRY_VERIFY_WITH_TIMEOUT(!client.isRunning(), 15000);
-    }
+    const bool reported = QTest::qWaitFor(
+        [&] {
+            clientOutput.clear();
+            return client.start() && QTest::qWaitFor([&] { return !client.isRunning(); }, 15000) &&
+                   firstReport(clientOutput).has_value();
+        },
+        10000);
+    QVERIFY2(reported, qPrintable(clientOutput.join('\n')));
     const std::optional<QStringList> clientReport = firstReport(clientOutput);
-    QVERIFY2(clientReport, qPrintable(clientOutput.join('\n')));
+    QVERIFY(clientReport);
     const TOutputValues clientValues = readOutputValues(*clientReport, ReportSide::Client, port);
     QCOMPARE(clientValues.Port, port);
     QCOMPARE(clientValues.Connection, serverShown);
     QVERIFY(clientValues.Speed.toLongLong() > 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(firstReport(serverOutput), 10000);
-    const TOutputValues serverValues =
-        readOutputValues(*firstReport(serverOutput), ReportSide::Server, port);
+    const std::optional<QStringList> serverReport = firstReport(serverOutput);
+    QVERIFY(serverReport);
+    const TOutputValues serverValues = readOutputValues(*serverReport, ReportSide::Server, port);
     server.stop();
     QCOMPARE(serverValues.Port, port);
     QVERIFY(serverValues.Speed.toLongLong() > 0);

@@ -21,17 +21,18 @@ private slots:
 
 void TestLanguage::everyIdentifierHasBothTexts()
 {
-    QList<int> ids{13};
-    for (int id = 356; id <= 382; ++id)
-        ids << id;
-    for (int id = 390; id <= 399; ++id)
-        ids << id;
-    for (int id : ids) {
-        QVERIFY2(!TextTable::entry(id).isEmpty(), qPrintable(QString::number(id)));
-        QVERIFY2(!TextTable::entry(id + 1000).isEmpty(), qPrintable(QString::number(id)));
+    for (const Text::Range &range : Text::Ranges) {
+        for (int id = range.first; id <= range.last; ++id) {
+            QVERIFY2(!TextTable::entry(Torvane_Unit::German + id).isEmpty(),
+                     qPrintable(QString::number(id)));
+            QVERIFY2(!TextTable::entry(Torvane_Unit::English + id).isEmpty(),
+                     qPrintable(QString::number(id)));
+        }
+        for (int outside : {range.first - 1, range.last + 1}) {
+            QCOMPARE(TextTable::entry(Torvane_Unit::German + outside), QString());
+            QCOMPARE(TextTable::entry(Torvane_Unit::English + outside), QString());
+        }
     }
-    QCOMPARE(TextTable::entry(355), QString());
-    QCOMPARE(TextTable::entry(1383), QString());
 }
 
 void TestLanguage::textFollowsLanguageOffset_data()
@@ -51,7 +52,8 @@ void TestLanguage::textFollowsLanguageOffset_data()
         << 1000 << int(Text::HasFailed) << " has failed.";
     QTest::newRow("German failure prefix ends with a blank")
         << 0 << int(Text::ConnectionFailed) << "Verbindung zu ";
-    QTest::newRow("missing identifier is empty") << 1000 << 400 << QString();
+    QTest::newRow("missing identifier is empty")
+        << 1000 << std::end(Text::Ranges)[-1].last + 1 << QString();
 }
 
 void TestLanguage::textFollowsLanguageOffset()
@@ -115,6 +117,10 @@ void TestLanguage::posixLocale_data()
     QTest::newRow("LC_ALL wins over LANG") << "en_US.UTF-8"
                                            << ""
                                            << "de_DE.UTF-8" << 1000;
+    // Only the German locales of the one table; others that speak German read as English.
+    QTest::newRow("de_BE is not in the table") << ""
+                                               << ""
+                                               << "de_BE.UTF-8" << 1000;
     QTest::newRow("LC_MESSAGES before LANG") << ""
                                              << "de_LU.UTF-8"
                                              << "en_US.UTF-8" << 0;

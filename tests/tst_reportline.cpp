@@ -1,4 +1,5 @@
 #include "reportline.h"
+#include "toolfixture.h"
 
 #include <QFile>
 #include <QTest>
@@ -12,7 +13,8 @@ private slots:
     void splitsAtEverySeparator();
     void recognisesReportLines_data();
     void recognisesReportLines();
-    void acceptsEveryRealReportLine();
+    void readsEveryRealLine_data();
+    void readsEveryRealLine();
     void readsValues_data();
     void readsValues();
     void serverShowsClientOfRealOutput();
@@ -49,7 +51,7 @@ void TestReportLine::splitsAtEverySeparator()
 void TestReportLine::recognisesReportLines_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<bool>("isReport");
+    QTest::addColumn<ToolLine>("kind");
 
     const QStringList real = ParseString(
         "20080407120005,192.168.0.2,5020,192.168.0.3,1085,3,0.0-1.0,11796480,94371840", ',');
@@ -58,58 +60,97 @@ void TestReportLine::recognisesReportLines_data()
         fields[field] = value;
         return fields.join(',');
     };
-    QTest::newRow("real line") << real.join(',') << true;
-    QTest::newRow("IPv6 address") << with(3, "fd00::1") << true;
-    QTest::newRow("more than nine fields") << real.join(',') + ",extra" << true;
-    QTest::newRow("speed 0 is a report (the report step drops it)") << with(8, "0") << true;
-    QTest::newRow("port 65535") << with(4, "65535") << true;
-    QTest::newRow("above 2^31 bit/s") << with(8, "20306022375") << true;
-    QTest::newRow("largest 64-bit speed") << with(8, "9223372036854775807") << true;
+    const ToolLine report = ToolLine::Report;
+    const ToolLine other = ToolLine::Other;
+    const ToolLine nothing = ToolLine::NothingCarried;
+    QTest::newRow("real line") << real.join(',') << report;
+    QTest::newRow("IPv6 address") << with(3, "fd00::1") << report;
+    QTest::newRow("mapped IPv4 address") << with(1, "::ffff:192.168.0.2") << report;
+    QTest::newRow("speed 0 is a report (the report step drops it)") << with(8, "0") << report;
+    QTest::newRow("port 65535") << with(4, "65535") << report;
+    QTest::newRow("above 2^31 bit/s") << with(8, "20306022375") << report;
+    QTest::newRow("largest 64-bit speed") << with(8, "9223372036854775807") << report;
+    QTest::newRow("ten seconds") << with(6, "0.0-10.0") << report;
+    QTest::newRow("interval not from 0") << with(6, "3.0-4.0") << report;
+    QTest::newRow("0 bytes at 0 bit/s over a second (the report step drops it)")
+        << with(7, "0").replace(",94371840", ",0") << report;
 
-    QTest::newRow("eight fields") << real.mid(0, 8).join(',') << false;
+    QTest::newRow("interval without length") << with(6, "0.0-0.0") << nothing;
+    QTest::newRow("interval without length, later") << with(6, "2.5-2.5") << nothing;
+    QTest::newRow("a speed for 0 bytes") << with(7, "0") << nothing;
+    QTest::newRow("no length, 0 bytes, 0 bit/s")
+        << with(6, "0.0-0.0").replace(",11796480,94371840", ",0,0") << nothing;
+
+    QTest::newRow("more than nine fields") << real.join(',') + ",extra" << other;
+    QTest::newRow("eight fields") << real.mid(0, 8).join(',') << other;
     QTest::newRow("name with eight commas, unknown host")
-        << "20080407120005,a,5020,b,5020,c,d,11796480,94371840: Unknown host" << false;
-    QTest::newRow("name with eight commas, refused") << "a,b,c,d,e,f,g,h,i: Unknown host" << false;
-    QTest::newRow("negative speed") << with(8, "-94371840") << false;
-    QTest::newRow("negative transfer") << with(7, "-1") << false;
-    QTest::newRow("signed speed") << with(8, "+94371840") << false;
-    QTest::newRow("speed with a leading blank") << with(8, " 94371840") << false;
-    QTest::newRow("transfer with a trailing blank") << with(7, "11796480 ") << false;
-    QTest::newRow("fractional speed") << with(8, "94371840.5") << false;
-    QTest::newRow("hexadecimal transfer") << with(7, "0xB40000") << false;
-    QTest::newRow("empty speed") << with(8, "") << false;
-    QTest::newRow("speed beyond 64 bits") << with(8, "9223372036854775808") << false;
-    QTest::newRow("time stamp of 13 digits") << with(0, "2008040712000") << false;
-    QTest::newRow("time stamp of 15 digits") << with(0, "200804071200050") << false;
-    QTest::newRow("time stamp with a letter") << with(0, "2008040712000x") << false;
-    QTest::newRow("local port 0") << with(2, "0") << false;
-    QTest::newRow("remote port 0") << with(4, "0") << false;
-    QTest::newRow("port 65536") << with(2, "65536") << false;
-    QTest::newRow("negative port") << with(4, "-1085") << false;
-    QTest::newRow("signed port") << with(4, "+1085") << false;
+        << "20080407120005,a,5020,b,5020,c,d,11796480,94371840: Unknown host" << other;
+    QTest::newRow("name with eight commas, refused") << "a,b,c,d,e,f,g,h,i: Unknown host" << other;
+    QTest::newRow("local address not an address") << with(1, "1") << other;
+    QTest::newRow("remote address a name") << with(3, "server") << other;
+    QTest::newRow("address with a blank") << with(3, "192.168.0.3 ") << other;
+    QTest::newRow("address of five parts") << with(3, "192.168.0.3.4") << other;
+    QTest::newRow("interval a single number") << with(6, "0") << other;
+    QTest::newRow("interval backwards") << with(6, "1.0-0.0") << other;
+    QTest::newRow("interval of three parts") << with(6, "0.0-1.0-2.0") << other;
+    QTest::newRow("interval with a sign") << with(6, "0.0--1.0") << other;
+    QTest::newRow("interval with letters") << with(6, "0.0-1.0s") << other;
+    QTest::newRow("interval empty") << with(6, "") << other;
+    QTest::newRow("negative speed") << with(8, "-94371840") << other;
+    QTest::newRow("negative transfer") << with(7, "-1") << other;
+    QTest::newRow("signed speed") << with(8, "+94371840") << other;
+    QTest::newRow("speed with a leading blank") << with(8, " 94371840") << other;
+    QTest::newRow("transfer with a trailing blank") << with(7, "11796480 ") << other;
+    QTest::newRow("fractional speed") << with(8, "94371840.5") << other;
+    QTest::newRow("hexadecimal transfer") << with(7, "0xB40000") << other;
+    QTest::newRow("empty speed") << with(8, "") << other;
+    QTest::newRow("speed beyond 64 bits") << with(8, "9223372036854775808") << other;
+    QTest::newRow("time stamp of 13 digits") << with(0, "2008040712000") << other;
+    QTest::newRow("time stamp of 15 digits") << with(0, "200804071200050") << other;
+    QTest::newRow("time stamp with a letter") << with(0, "2008040712000x") << other;
+    QTest::newRow("time stamp with a -") << with(0, "2008-0407120005") << other;
+    QTest::newRow("local port 0") << with(2, "0") << other;
+    QTest::newRow("remote port 0") << with(4, "0") << other;
+    QTest::newRow("port 65536") << with(2, "65536") << other;
+    QTest::newRow("negative port") << with(4, "-1085") << other;
+    QTest::newRow("signed port") << with(4, "+1085") << other;
 }
 
 void TestReportLine::recognisesReportLines()
 {
     QFETCH(QString, line);
-    QTEST(isReportLine(ParseString(line, QLatin1Char(','))), "isReport");
+    QFETCH(ToolLine, kind);
+    const QStringList fields = ParseString(line, QLatin1Char(','));
+    QCOMPARE(readToolLine(fields), kind);
+    QCOMPARE(isReportLine(fields), kind == ToolLine::Report);
 }
 
-// Every line iperf 2.1.8 printed: its report lines are reports, its failures are not.
-void TestReportLine::acceptsEveryRealReportLine()
+// Every line iperf 2.1.8 printed, also for the hostile shapes: a name holding commas printed
+// back in its error text, and a server that accepts and closes at once.
+void TestReportLine::readsEveryRealLine_data()
 {
-    QFile fixture(qEnvironmentVariable("TORVANE_TEST_FIXTURES") + "/iperf-2.1.8-loopback.txt");
-    QVERIFY2(fixture.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(fixture.fileName()));
-    int reports = 0;
-    while (!fixture.atEnd()) {
-        const QString line = QString::fromUtf8(fixture.readLine()).chopped(1);
-        if (line.startsWith("$ ") || line.startsWith("[exit") || line.startsWith("# "))
-            continue;
-        const QStringList fields = ParseString(line, QLatin1Char(','));
-        QCOMPARE(isReportLine(fields), fields.size() >= ReportFieldCount);
-        reports += isReportLine(fields);
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<int>("nothingCarried");
+    QTest::addColumn<int>("others");
+    QTest::newRow("loopback") << "iperf-2.1.8-loopback.txt" << 6 << 0 << 3;
+    QTest::newRow("name with commas") << "iperf-2.1.8-name-with-commas.txt" << 0 << 0 << 1;
+    QTest::newRow("accept and close") << "iperf-2.1.8-accept-and-close.txt" << 0 << 12 << 26;
+}
+
+void TestReportLine::readsEveryRealLine()
+{
+    QFETCH(QString, fixture);
+    const QList<RecordedRun> runs = recordedRuns(fixture);
+    QVERIFY2(!runs.isEmpty(), qPrintable(fixture));
+    QMap<ToolLine, int> kinds;
+    for (const RecordedRun &run : runs) {
+        for (const QString &line : run.lines)
+            ++kinds[readToolLine(ParseString(line, QLatin1Char(',')))];
     }
-    QCOMPARE(reports, 6);
+    QTEST(kinds.value(ToolLine::Report), "reports");
+    QTEST(kinds.value(ToolLine::NothingCarried), "nothingCarried");
+    QTEST(kinds.value(ToolLine::Other), "others");
 }
 
 void TestReportLine::readsValues_data()
@@ -163,10 +204,6 @@ void TestReportLine::readsValues_data()
         << "20080407120005,::FFFF:192.168.0.2,1085,::ffff:192.168.0.3,5020,3,0.0-1.0,11796480,"
            "94371840"
         << ReportSide::Client << "5020"
-        << "5020"
-        << "192.168.0.3";
-    QTest::newRow("more than nine fields: the first nine count")
-        << classicLine + ",extra,fields" << ReportSide::Server << "5020"
         << "5020"
         << "192.168.0.3";
 }

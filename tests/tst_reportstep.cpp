@@ -285,10 +285,12 @@ void TestReportStep::rowPerWindow()
     ReportStep step(kind);
     step.setBufferText(QStringLiteral("2 KB"));
     QCOMPARE(step.GradeColor(), gradeBefore);
-    QCOMPARE(step.apply(values(QStringLiteral("-5242880")), 0, QTime(23, 59, 59))->gradeColor,
-             gradeBefore);
+    const auto negative = step.apply(values(QStringLiteral("-5242880")), 0, QTime(23, 59, 59));
+    QVERIFY(negative);
+    QCOMPARE(negative->gradeColor, gradeBefore);
 
     const auto outcome = step.apply(values(QStringLiteral("94371840")), 1, QTime(23, 59, 59));
+    QVERIFY(outcome);
     QCOMPARE(outcome->row, row);
     QCOMPARE(outcome->gradeColor, RGB(51, 255, 0));
 }
@@ -313,6 +315,7 @@ void TestReportStep::rowLimit()
     ReportStep step(ResultWindowKind::server());
     QVERIFY(step.apply(values(QString::number(50 * Mbit)), 0, Morning));
     const auto outcome = step.apply(values(QString::number(90 * Mbit)), rowCount, Morning);
+    QVERIFY(outcome);
 
     QCOMPARE(outcome->clearBefore, emptiedFirst);
     QVERIFY(!outcome->clearAfter);
@@ -382,8 +385,9 @@ void TestReportStep::resetRestoresCreationState()
     QCOMPARE(step.statistics().hintText(), hint(0, 10000, 0));
     QCOMPARE(step.statistics().TotalSpeed(), 0);
     // A speed above 10000 must again become the minimum after the reset.
-    QCOMPARE(step.apply(values(QString::number(15000 * Mbit)), 0, Morning)->hint,
-             hint(15000, 15000, 15000));
+    const auto outcome = step.apply(values(QString::number(15000 * Mbit)), 0, Morning);
+    QVERIFY(outcome);
+    QCOMPARE(outcome->hint, hint(15000, 15000, 15000));
 }
 
 // Real lines of iperf 2.1.8 on loopback, including a run faster than 2^31 bit/s.
@@ -407,10 +411,12 @@ void TestReportStep::realToolOutput()
         if (i < serverBlock) {
             const auto outcome = client.apply(readOutputValues(fields, ReportSide::Client, "5033"),
                                               clientSpeeds.size(), Morning);
+            QVERIFY2(outcome, qPrintable(lines.at(i)));
             clientSpeeds << outcome->speedText + " " + outcome->row.at(2);
         } else {
             const auto outcome = server.apply(readOutputValues(fields, ReportSide::Server, "5033"),
                                               serverRows.size(), Morning);
+            QVERIFY2(outcome, qPrintable(lines.at(i)));
             serverRows << outcome->row.mid(1).join(' ');
         }
     }

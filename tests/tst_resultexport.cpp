@@ -184,7 +184,7 @@ void TestResultExport::nothingSelectedLeavesClipboard()
     QGuiApplication::clipboard()->setText(before);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), before);
     trigger("Copy2Clipboard", byKey);
-    QTest::qWait(100);
+    QTest::qWait(100); // proves the clipboard keeps its text
     QCOMPARE(QGuiApplication::clipboard()->text(), before);
 }
 

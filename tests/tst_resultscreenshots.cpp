@@ -36,7 +36,7 @@ void TestResultScreenshots::measuringWindows()
     server.move(0, 0);
     server.show();
     QTRY_VERIFY(server.ToolStarted());
-    QTest::qWait(300);
+    QTRY_VERIFY(TestNet::listening(chooser.port.toUShort()));
     int plays = 0;
     TTorvane_Client_Form client(chooser, std::make_unique<CountingSound>(&plays), processRunners());
     client.move(560, 0);

@@ -1,3 +1,4 @@
+#include "acceptandclose.h"
 #include "fakerunner.h"
 #include "imagebutton.h"
 #include "resourceids.h"
@@ -54,6 +55,8 @@ private slots:
     void failureStopsAfterThirdRun_data();
     void failureStopsAfterThirdRun();
     void failureStopsWhenNothingListens();
+    void failureStopsWhenServerClosesAtOnce();
+    void nameThatCannotBeHostIsRefusedAtStart();
     void emptyServerNameStartsNothing();
     void newServerNameResetsButLetterCaseDoesNot();
     void soundFollowsToggle();
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<TTorvane_Client_Form> makeClient(const QString &serverName,
                                                      bool realTool = false);
     /// A server window whose real tool listens on a free loopback port.
+    /// A server window whose tool listens; null when it does not.
     std::unique_ptr<TTorvane_Server_Form> startServer();
     void pressStart(TTorvane_Client_Form *client);
     /// The client's current run prints \a lines and ends; the work it queues runs.
@@ -116,8 +120,10 @@ std::unique_ptr<TTorvane_Server_Form> TestResultWindows::startServer()
     m_chooser->port = QString::number(freePort());
     auto server = std::make_unique<TTorvane_Server_Form>(*m_chooser, processRunners());
     server->show();
-    if (QTest::qWaitFor([&server] { return server->ToolStarted(); }))
-        QTest::qWait(300); // until it listens
+    // Its tool prints nothing when it listens: the kernel's table tells.
+    const quint16 port = m_chooser->port.toUShort();
+    if (!QTest::qWaitFor([&] { return server->ToolStarted() && TestNet::listening(port); }))
+        return nullptr;
     return server;
 }
 
@@ -184,7 +190,7 @@ void TestResultWindows::columnsAndPictureFollowLanguage()
 void TestResultWindows::measuresEndToEndOnLoopback()
 {
     auto server = startServer();
-    QVERIFY(server->ToolStarted());
+    QVERIFY(server);
 
     auto client = makeClient(QStringLiteral("127.0.0.1"), true);
     pressStart(client.get());
@@ -248,7 +254,7 @@ void TestResultWindows::closingDuringRunLeavesNoTool()
 {
     QFETCH(bool, stopFirst);
     auto server = startServer();
-    QVERIFY(server->ToolStarted());
+    QVERIFY(server);
     auto client = makeClient(QStringLiteral("127.0.0.1"), true);
     pressStart(client.get());
     QTRY_COMPARE(toolProcesses(m_dir->path(), QStringLiteral("-c")), 1);
@@ -276,10 +282,17 @@ void TestResultWindows::failureStopsAfterThirdRun_data()
     QTest::newRow("resolver failure")
         << "Srv1"
         << "Srv1: Host name lookup failure" << 0 << failed.arg("Srv1");
-    // Nine comma fields, yet no report: no row from the tool's error text.
-    QTest::newRow("name with eight commas")
-        << "1,2,3,4,5,6,7,8,95"
-        << "1,2,3,4,5,6,7,8,95: Unknown host" << 0 << failed.arg("1,2,3,4,5,6,7,8,95");
+    // Ten comma fields, yet no report: no row from the tool's error text (as iperf 2.1.8
+    // printed it for a name that now never reaches it).
+    QTest::newRow("error text about a name with commas")
+        << "srv"
+        << "20240101000000,1,5,9.9.9.9,5020,3,0,9,999999999,: Unknown host" << 0
+        << failed.arg("srv");
+    // A server that accepted and closed: 1366 Mbit/s claimed for no time at all.
+    QTest::newRow("connection that carried nothing")
+        << "srv"
+        << "19700101000000,127.0.0.1,45598,127.0.0.1,5020,1,0.0-0.0,128060,1432839160" << 0
+        << failed.arg("srv") + "\r\nThe server closed the connection before any data went over it.";
     // The runner's own line is the reason: the network is not to blame.
     QTest::newRow("tool cannot start")
         << "127.0.0.1" << QString() << 3
@@ -328,6 +341,44 @@ void TestResultWindows::failureStopsWhenNothingListens()
     QCOMPARE(m_chooser->messages[0].text,
              QStringLiteral("The connection to 127.0.0.1 has failed."));
     QCOMPARE(toolProcesses(m_dir->path()), 0);
+}
+
+// The real tool against a server that accepts every connection and closes it at once.
+void TestResultWindows::failureStopsWhenServerClosesAtOnce()
+{
+    m_chooser->port = QString::number(freePort());
+    QProcess server;
+    QVERIFY(startAcceptAndCloseServer(server, m_chooser->port));
+    auto client = makeClient(QStringLiteral("127.0.0.1"), true);
+    pressStart(client.get());
+    QTRY_VERIFY_WITH_TIMEOUT(!client->Running(), 30000);
+    server.kill();
+    server.waitForFinished();
+    QCOMPARE(m_chooser->messages.size(), 1);
+    QCOMPARE(m_chooser->messages[0].text,
+             QStringLiteral("The connection to 127.0.0.1 has failed.\r\nThe server closed the "
+                            "connection before any data went over it."));
+    QCOMPARE(client->rowCount(), 0);
+    QCOMPARE(m_plays, 0);
+    QCOMPARE(toolProcesses(m_dir->path()), 0);
+}
+
+// A name with a comma or a control character names no host: the failure message at once,
+// no tool run.
+void TestResultWindows::nameThatCannotBeHostIsRefusedAtStart()
+{
+    const QString name = QStringLiteral("20240101000000,1,5,9.9.9.9,5020,3,0,9,999999999,");
+    auto client = makeClient(name);
+    pressStart(client.get());
+    QCOMPARE(m_chooser->messages.size(), 1);
+    QCOMPARE(m_chooser->messages[0].text,
+             QStringLiteral("The connection to %1 has failed.").arg(name));
+    QCOMPARE(m_chooser->messages[0].icon, MessageIcon::Error);
+    QVERIFY(!client->Running());
+    QVERIFY(m_runners.made.isEmpty());
+    QCOMPARE(client->rowCount(), 0);
+    QCOMPARE(child<ImageButton>(client.get(), "Start_Image")->shownId(),
+             int(ResourceId::PlayNormal));
 }
 
 void TestResultWindows::emptyServerNameStartsNothing()

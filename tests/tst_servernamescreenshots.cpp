@@ -43,7 +43,6 @@ void TestServerNameScreenshots::longNameIsWholeInClientWindow()
     QTest::keyClicks(edit, name);
     QCOMPARE(edit->text(), name);
     QTest::keyClick(edit, Qt::Key_End);
-    QTest::qWait(200);
 
     // The edit's right border is drawn over the panel: its column differs from the panel's
     // plain black at the edit's right end.
@@ -65,7 +64,6 @@ void TestServerNameScreenshots::browserWithEntries()
     browser.move(40, 40);
     browser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&browser));
-    QTest::qWait(200);
     Screenshot::save(&browser, QStringLiteral("computer-browser.png"));
 }
 

@@ -2,6 +2,7 @@
 #include "failuretest.h"
 #include "fakerunner.h"
 #include "serversession.h"
+#include "toolfixture.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -73,6 +74,10 @@ private slots:
     void reportsFailureOverItsTexts();
     void clientFailureRuleRunByRun_data();
     void clientFailureRuleRunByRun();
+    void clientRealRunsThatMeasuredNothingFail_data();
+    void clientRealRunsThatMeasuredNothingFail();
+    void clientRefusesNameThatCannotBeHost_data();
+    void clientRefusesNameThatCannotBeHost();
     void clientToolThatCannotStartGivesItsReason();
     void clientNextRunStartsAtRunEndWithoutTimer();
     void clientStopOrCloseBeforeQueuedWorkStartsNothing_data();
@@ -101,7 +106,7 @@ private:
     {
         return {QStringLiteral("/tools"), runners.factory(), [this] {
                     ++m_preparations;
-                    return m_preparationError;
+                    return PreparedTool{m_preparationError, nullptr};
                 }};
     }
 
@@ -210,6 +215,90 @@ void TestSessions::clientFailureRuleRunByRun()
     }
     QCOMPARE(runner->overlappingStarts, 0);
     QCOMPARE(m_clientRunners->made.size(), 1);
+}
+
+void TestSessions::clientRealRunsThatMeasuredNothingFail_data()
+{
+    QTest::addColumn<Runs>("runs");
+    QTest::addColumn<ClientSession::StopReason>("reason");
+    const auto linesOf = [](const QString &fixture) {
+        Runs runs;
+        for (const RecordedRun &run : recordedRuns(fixture))
+            runs << run.lines;
+        return runs;
+    };
+    const Runs name = linesOf(QStringLiteral("iperf-2.1.8-name-with-commas.txt"));
+    const Runs closing = linesOf(QStringLiteral("iperf-2.1.8-accept-and-close.txt"));
+    QCOMPARE(name.size(), 1);
+    QCOMPARE(closing.size(), 12);
+    QTest::newRow("name with commas printed back")
+        << Runs{name[0], name[0], name[0]} << ClientSession::StopReason::ConnectionFailed;
+    QTest::newRow("server closes, some bytes sent")
+        << closing.mid(0, 3) << ClientSession::StopReason::ServerClosedConnection;
+    QTest::newRow("server resets, up to 1366 Mbit/s claimed")
+        << Runs{closing[6], closing[7], closing[8]}
+        << ClientSession::StopReason::ServerClosedConnection;
+    QTest::newRow("server resets, 0 bytes") << Runs{closing[9], closing[11], closing[9]}
+                                            << ClientSession::StopReason::ServerClosedConnection;
+}
+
+// What the tool really printed for a name holding commas, and for a server that accepts and
+// closes: never a row, and each run counts as failed.
+void TestSessions::clientRealRunsThatMeasuredNothingFail()
+{
+    QFETCH(Runs, runs);
+    FakeRunner *runner = startClient();
+    ClientStops stops(*m_client);
+    for (int run = 0; run < runs.size(); ++run) {
+        QVERIFY(stops.reasons.isEmpty());
+        runner->finishRun(runs[run]);
+        runQueuedWork();
+        if (run + 1 < runs.size())
+            QCOMPARE(m_client->failureCount(), run + 1);
+    }
+    QVERIFY(m_reports->rows.isEmpty());
+    QTEST(stops.reasons.value(0), "reason");
+    QCOMPARE(stops.reasons.size(), 1);
+    QVERIFY(!m_client->running());
+    QCOMPARE(runner->starts, runs.size());
+}
+
+void TestSessions::clientRefusesNameThatCannotBeHost_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the 48 characters of a report")
+        << "20240101000000,1,5,9.9.9.9,5020,3,0,9,999999999," << false;
+    QTest::newRow("comma") << "a,b" << false;
+    QTest::newRow("line feed") << "a\nb" << false;
+    QTest::newRow("carriage return") << "a\rb" << false;
+    QTest::newRow("tab") << "a\tb" << false;
+    QTest::newRow("nul") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << false;
+    QTest::newRow("delete") << "a\x7f" << false;
+    QTest::newRow("next line (C1)") << QStringLiteral("a") + QChar(0x85) << false;
+    QTest::newRow("line separator") << QStringLiteral("a") + QChar(0x2028) << false;
+    QTest::newRow("host name") << "nas.local" << true;
+    QTest::newRow("IPv6 in brackets") << "[fd00::1]" << true;
+    QTest::newRow("blank inside") << "my server" << true;
+    QTest::newRow("umlaut") << "müller-pc" << true;
+}
+
+// Refused at Start without a run: the tool would only print the name back.
+void TestSessions::clientRefusesNameThatCannotBeHost()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    FakeRunners runners;
+    ClientSession session(access(runners));
+    ClientStops stops(session);
+    QCOMPARE(session.start(name, QStringLiteral("5020"), 2048), accepted);
+    QCOMPARE(session.running(), accepted);
+    QCOMPARE(runners.made.isEmpty() ? 0 : runners.last()->starts, accepted ? 1 : 0);
+    QCOMPARE(m_preparations, accepted ? 1 : 0);
+    if (!accepted) {
+        QCOMPARE(stops.reasons, {ClientSession::StopReason::ConnectionFailed});
+        QCOMPARE(stops.texts, {QString()});
+    }
 }
 
 void TestSessions::clientToolThatCannotStartGivesItsReason()

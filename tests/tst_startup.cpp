@@ -76,7 +76,7 @@ void TestStartup::missingTempFolderShowsOneBoxAndEnds()
     startTorvane(torvane, missing, windows);
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(300);
+    QTest::qWait(300); // proves no second window follows
     windows = Xdo::visibleWindowsOf(torvane.processId());
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windowName(windows[0]), QStringLiteral("ERROR"));

@@ -1,3 +1,4 @@
+#include "roottest.h"
 #include "xdotool.h"
 
 #include <QDir>
@@ -12,8 +13,9 @@
 
 /*!
  * Ends the real program in every way while its tool runs, the server's and a measuring
- * client's: no tool process may be left, the port must be free again, and an orderly end
- * (SIGTERM, SIGHUP, SIGINT) removes the temp files and exits with 0.
+ * client's: no tool process may be left, the port must be free again, an orderly end
+ * (SIGTERM, SIGHUP, SIGINT, also repeated) removes the temp files and exits with 0, and so
+ * does the end Qt makes when the X server is killed (exit code 1).
  *
  * Each case runs in a network namespace of its own making (port 5020 is then ours) and on
  * an Xvfb of its own, which one case kills.
@@ -23,6 +25,7 @@ class TestTermination : public QObject
     Q_OBJECT
 
 public:
+    static void initMain() { RootTest::requireRoot(); } // network namespaces
     ~TestTermination() override { removeNamespace(); }
 
 private slots:
@@ -109,8 +112,6 @@ QPoint windowPosition(const QString &window)
 
 void TestTermination::initTestCase()
 {
-    if (::geteuid() != 0)
-        QSKIP("network namespaces need root");
     QVERIFY(runQuietly(QStringLiteral("ip"), {"netns", "add", m_namespace}));
     m_namespaceMade = true;
     QVERIFY(runQuietly(QStringLiteral("ip"), {"-n", m_namespace, "link", "set", "lo", "up"}));
@@ -171,14 +172,13 @@ bool TestTermination::startXvfb()
     if (display.isEmpty())
         return false;
     qputenv("DISPLAY", ':' + display);
-    for (int i = 0; i < 100; ++i) {
-        // Asked from inside the namespace, which reaches only the socket file, not the abstract
-        // socket Xvfb may open first.
-        if (runQuietly(inNamespaceProgram(), inNamespace({QStringLiteral("xdpyinfo")})))
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
+    // Asked from inside the namespace, which reaches only the socket file, not the abstract
+    // socket Xvfb may open first.
+    return QTest::qWaitFor(
+        [this] {
+            return runQuietly(inNamespaceProgram(), inNamespace({QStringLiteral("xdpyinfo")}));
+        },
+        10000);
 }
 
 // A plain iperf server on the program's port, measured by a plain client.
@@ -190,17 +190,18 @@ bool TestTermination::serverMeasuresAgain()
                  inNamespace({QStringLiteral(TORVANE_IPERF_BINARY), "-s", "-p", kPort, "-y", "C"}));
     if (!server.waitForStarted(5000))
         return false;
-    bool measured = false;
-    for (int attempt = 0; attempt < 30 && !measured; ++attempt) {
-        QTest::qWait(100);
-        QProcess client;
-        client.setProcessChannelMode(QProcess::MergedChannels);
-        client.start(inNamespaceProgram(),
-                     inNamespace({QStringLiteral(TORVANE_IPERF_BINARY), "-c", "127.0.0.1", "-p",
-                                  kPort, "-t", "1", "-y", "C"}));
-        client.waitForFinished(15000);
-        measured = client.readAll().count(',') >= 8;
-    }
+    // Retried while the server is not listening yet.
+    const bool measured = QTest::qWaitFor(
+        [this] {
+            QProcess client;
+            client.setProcessChannelMode(QProcess::MergedChannels);
+            client.start(inNamespaceProgram(),
+                         inNamespace({QStringLiteral(TORVANE_IPERF_BINARY), "-c", "127.0.0.1", "-p",
+                                      kPort, "-t", "1", "-y", "C"}));
+            client.waitForFinished(15000);
+            return client.readAll().count(',') >= 8;
+        },
+        10000);
     server.waitForReadyRead(3000);
     const QByteArray printed = server.readAll();
     server.kill();
@@ -216,7 +217,8 @@ void TestTermination::noToolOutlivesTheProgram_data()
     QTest::addColumn<QString>("ending");
     for (bool client : {false, true}) {
         const char *mode = client ? "measuring client" : "server";
-        for (const char *ending : {"SIGTERM", "SIGHUP", "SIGINT", "SIGKILL", "X server killed"}) {
+        for (const char *ending : {"SIGTERM", "SIGHUP", "SIGINT", "SIGKILL", "X server killed",
+                                   "SIGTERM again and again"}) {
             QTest::addRow("%s, %s", mode, ending) << client << QString::fromLatin1(ending);
         }
     }
@@ -281,7 +283,18 @@ void TestTermination::noToolOutlivesTheProgram()
 
     const bool orderly = ending.startsWith(QLatin1String("SIG")) && ending != "SIGKILL";
     if (ending == "X server killed") {
-        m_xvfb->terminate();
+        m_xvfb->kill();
+        m_xvfb->waitForFinished(5000);
+        // Killed, it cannot remove its lock and socket files itself.
+        const QString display = qEnvironmentVariable("DISPLAY").mid(1);
+        QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(display));
+        QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(display));
+    } else if (ending == "SIGTERM again and again") {
+        // From the first signal until the program has gone: the orderly end holds.
+        while (m_torvane->state() != QProcess::NotRunning) {
+            ::kill(pid_t(pid), SIGTERM);
+            m_torvane->waitForFinished(2); // a short pause between signals
+        }
     } else {
         const int signal = ending == "SIGTERM"  ? SIGTERM
                            : ending == "SIGHUP" ? SIGHUP
@@ -293,8 +306,12 @@ void TestTermination::noToolOutlivesTheProgram()
     if (orderly) {
         QCOMPARE(m_torvane->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_torvane->exitCode(), 0);
+    }
+    // Qt ends the program by exit(1) when its display goes: no crash, so no files stay.
+    if (orderly || ending == "X server killed") {
         const QStringList left =
-            QDir(temp.path()).entryList({"IPerf*"}, QDir::AllEntries | QDir::System);
+            QDir(temp.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
     for (qint64 tool : running)

@@ -93,7 +93,6 @@ void TestWindowLook::headerRightOfLastColumnIsFilled()
     server.move(40, 40);
     server.show();
     QVERIFY(QTest::qWaitForWindowExposed(&server));
-    QTest::qWait(200);
     QHeaderView *top = header(&server);
     const QRect area(top->mapToGlobal(QPoint(0, 0)) - QPoint(20, 20), QSize(440, 140));
     const QImage shot =
@@ -118,7 +117,6 @@ void TestWindowLook::cutCaptionShowsItIsCut()
     client.move(40, 40);
     client.show();
     QVERIFY(QTest::qWaitForWindowExposed(&client));
-    QTest::qWait(200);
     QHeaderView *top = header(&client);
     QCOMPARE(top->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("Geschwindigkeit"));
@@ -146,7 +144,6 @@ void TestWindowLook::settingsLabelsAreBold()
     auto *settings = m_chooser->findChild<QWidget *>(QStringLiteral("Settings_Panel"));
     QVERIFY(Xdo::moveTo(settings->mapToGlobal(QPoint(100, 8))));
     QTRY_VERIFY(m_chooser->findChild<QWidget *>(QStringLiteral("Size_Edit"))->isVisible());
-    QTest::qWait(200);
     Screenshot::save(m_chooser.get(), QStringLiteral("chooser-settings-de.png"));
     for (const char *name : {"Port_Label", "Size_Label", "Port_Edit", "Size_Edit"}) {
         auto *control = m_chooser->findChild<QWidget *>(QLatin1String(name));
@@ -172,7 +169,6 @@ void TestWindowLook::germanMenuShowsGermanKeys()
     auto *list = server.findChild<QTableView *>(QStringLiteral("ListView"));
     menu->popup(list->viewport()->mapToGlobal(QPoint(40, 20)));
     QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QTest::qWait(200);
     Screenshot::saveArea(server.screen(), menu->geometry().adjusted(-60, -40, 40, 20),
                          QStringLiteral("menu-de.png"));
     menu->close();

@@ -15,7 +15,9 @@ inline bool run(const QStringList &arguments)
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), arguments);
     const bool ok = xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
-    QTest::qWait(30); // let the window system deliver what was sent
+    // Input at a hand's pace: the window takes each step before the next one is sent. There
+    // is no event to wait for: a step may land outside every window of this process.
+    QTest::qWait(30);
     return ok;
 }
 
