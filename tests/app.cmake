@@ -24,9 +24,9 @@ target_compile_definitions(tst_scaledmask PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/corners")
 foreach(scale 1 1.5)
     add_test(NAME tst_scaledmask_${scale} COMMAND tst_scaledmask)
-    set_tests_properties(tst_scaledmask_${scale} PROPERTIES
-        LABELS x11 RUN_SERIAL TRUE TIMEOUT 120
+    set_tests_properties(tst_scaledmask_${scale} PROPERTIES TIMEOUT 120
         ENVIRONMENT "${TORVANE_TEST_ENV};QT_QPA_PLATFORM=xcb;TORVANE_TEST_SCALE=${scale}")
+    torvane_label_test(tst_scaledmask_${scale} X11)
 endforeach()
 
 # Root only: the real program in a network namespace, on an Xvfb of each case's own.

@@ -20,8 +20,8 @@ target_compile_definitions(tst_compactmode PRIVATE
 add_test(NAME tst_compactmode_openbox
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with-openbox.sh $<TARGET_FILE:tst_compactmode>
         hoverHintsInBothLayouts)
-set_tests_properties(tst_compactmode_openbox PROPERTIES
-    LABELS x11 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 TIMEOUT 120
+set_tests_properties(tst_compactmode_openbox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
     ENVIRONMENT "${TORVANE_TEST_ENV};QT_QPA_PLATFORM=xcb")
+torvane_label_test(tst_compactmode_openbox X11 E2E)
 torvane_add_test(tst_resultexport SOURCES tst_resultexport.cpp resultwindowfixture.h
     LIBS torvane_resultwindows Qt6::Network X11 E2E)

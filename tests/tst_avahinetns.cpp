@@ -35,6 +35,8 @@ private slots:
     void browsedLocalNameMeasures();
 
 private:
+    /// Torvane's temp folder at \a dir with the tool in it, the chooser on a free port.
+    static bool useDeployedTool(const QTemporaryDir &dir, FakeChooser &chooser);
     static bool lists(const ComputerDiscovery &discovery, quint16 torvanePort);
     /// avahi-publish with \a arguments, running until the test ends it.
     std::unique_ptr<QProcess> publish(const QStringList &arguments);
@@ -110,6 +112,14 @@ void TestAvahiNetns::initTestCase()
     QVERIFY2(AvahiComputerDiscovery().available(),
              "the Avahi daemon of avahi-netns.sh does not answer");
     Torvane_Unit::LanguageOffset = Torvane_Unit::English;
+}
+
+bool TestAvahiNetns::useDeployedTool(const QTemporaryDir &dir, FakeChooser &chooser)
+{
+    Torvane_Unit::TempDir = dir.path();
+    Torvane_Unit::LocalComputerName = QStringLiteral("netns-pc");
+    chooser.port = QString::number(freePort());
+    return IPerfDeployment::deploy(dir.path()).ok();
 }
 
 bool TestAvahiNetns::lists(const ComputerDiscovery &discovery, quint16 torvanePort)
@@ -192,11 +202,8 @@ void TestAvahiNetns::publishedServicesAppearInBrowser()
 void TestAvahiNetns::serverWindowAnnouncesWhileOpen()
 {
     QTemporaryDir dir;
-    Torvane_Unit::TempDir = dir.path();
-    Torvane_Unit::LocalComputerName = QStringLiteral("netns-pc");
     FakeChooser chooser(dir.path());
-    chooser.port = QString::number(freePort());
-    QVERIFY(IPerfDeployment::deploy(dir.path()).ok());
+    QVERIFY(useDeployedTool(dir, chooser));
     const quint16 port = chooser.port.toUShort();
 
     AvahiComputerDiscovery discovery;
@@ -233,11 +240,8 @@ void TestAvahiNetns::browsedLocalNameMeasures()
     QVERIFY(order.mounted());
 
     QTemporaryDir dir;
-    Torvane_Unit::TempDir = dir.path();
-    Torvane_Unit::LocalComputerName = QStringLiteral("netns-pc");
     FakeChooser chooser(dir.path());
-    chooser.port = QString::number(freePort());
-    QVERIFY(IPerfDeployment::deploy(dir.path()).ok());
+    QVERIFY(useDeployedTool(dir, chooser));
     auto server = std::make_unique<TTorvane_Server_Form>(chooser, processRunners());
     server->show();
     // A computer of its own name, on an address of this namespace, serving Torvane.

@@ -48,6 +48,14 @@ QString windowName(const QString &window)
     return QString::fromUtf8(name.readAllStandardOutput()).trimmed();
 }
 
+/// A click on the chooser's Client mode button, whose panel lies at 34, 80.
+bool chooseClientMode(const QString &chooser)
+{
+    return Xdo::run({QStringLiteral("mousemove"), QStringLiteral("--window"), chooser,
+                     QStringLiteral("160"), QStringLiteral("95"), QStringLiteral("click"),
+                     QStringLiteral("1")});
+}
+
 /// The size of the first icon a window hands task bars and switchers (_NET_WM_ICON: width,
 /// height, pixels...); empty without one.
 QString iconSize(const QString &window)
@@ -104,10 +112,7 @@ void TestStartup::soundLoadsWithTheClientWindow()
     // The chooser does not need the multimedia libraries: they stay out of start-up.
     QVERIFY(!mapsLibrary(torvane.processId(), "libQt6Multimedia"));
 
-    // Client mode: the button's panel lies at 34, 80 in the chooser.
-    QVERIFY(Xdo::run({QStringLiteral("mousemove"), QStringLiteral("--window"), windows[0],
-                      QStringLiteral("160"), QStringLiteral("95"), QStringLiteral("click"),
-                      QStringLiteral("1")}));
+    QVERIFY(chooseClientMode(windows[0]));
     QTRY_VERIFY_WITH_TIMEOUT(mapsLibrary(torvane.processId(), "libtorvane_sound"), 15000);
     QVERIFY(mapsLibrary(torvane.processId(), "libQt6Multimedia"));
     torvane.kill();
@@ -125,9 +130,7 @@ void TestStartup::windowsCarryTheIcon()
     QCOMPARE(iconSize(windows[0]), QStringLiteral("256 x 256"));
 
     // The client window, opened from the chooser, carries it too.
-    QVERIFY(Xdo::run({QStringLiteral("mousemove"), QStringLiteral("--window"), windows[0],
-                      QStringLiteral("160"), QStringLiteral("95"), QStringLiteral("click"),
-                      QStringLiteral("1")}));
+    QVERIFY(chooseClientMode(windows[0]));
     QStringList clientWindows;
     QTRY_VERIFY_WITH_TIMEOUT(
         !(clientWindows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty() &&
