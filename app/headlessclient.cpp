@@ -1,6 +1,7 @@
 #include "headlessclient.h"
 
 #include "failuretexts.h"
+#include "mdnsnamelookup.h"
 #include "texttable.h"
 
 HeadlessClient::HeadlessClient(const HeadlessOptions &options, QTextStream &out, QTextStream &err)
@@ -8,6 +9,7 @@ HeadlessClient::HeadlessClient(const HeadlessOptions &options, QTextStream &out,
       m_formatter(options.format), m_session(headlessToolAccess())
 {
     follow(m_session);
+    m_session.setServerLookup(std::make_unique<MdnsNameLookup>());
     connect(&m_session, &ToolSession::reported, this, &HeadlessClient::onReported);
     connect(&m_session, &ClientSession::failed, this, &HeadlessClient::onFailed);
 }

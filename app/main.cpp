@@ -3,6 +3,7 @@
 #include "resultwindows.h"
 #include "terminationsignals.h"
 #include "torvaneform.h"
+#include "torvaneresources.h"
 #include "torvaneunit.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvane"));
+    // Every window, message box and dialog carries it.
+    QApplication::setWindowIcon(TorvaneResources::applicationIcon());
     // The chooser hides while a result window is open; only its own close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

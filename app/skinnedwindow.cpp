@@ -16,7 +16,23 @@
 
 namespace {
 constexpr int kCornerSize = 23;
+
+/*!
+ * The picture at the screen's scale, enlarged pixel by pixel. Left to itself, QLabel smooths
+ * it to the scale and blends the key colour into the frame's edge, a rim the mask (on whole
+ * logical pixels) cannot cut away.
+ */
+QPixmap sharpAtScale(const QPixmap &picture, qreal scale)
+{
+    if (scale == 1 || picture.isNull())
+        return picture;
+    QPixmap sharp =
+        picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    sharp.setDevicePixelRatio(scale);
+    return sharp;
 }
+
+} // namespace
 
 SkinnedWindow::SkinnedWindow(int skinId, const QSize &clientSize, const QColor &background,
                              QWidget *parent)
@@ -51,7 +67,7 @@ QLabel *SkinnedWindow::addSurfaceImage(const QString &name, const QRect &geometr
     auto *image = new QLabel(this);
     image->setObjectName(name);
     image->setGeometry(geometry);
-    image->setPixmap(TorvaneResources::bitmap(bitmapId));
+    image->setPixmap(sharpAtScale(TorvaneResources::bitmap(bitmapId), devicePixelRatio()));
     makeSurface(image);
     m_skinImages << image;
     return image;

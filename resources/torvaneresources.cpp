@@ -63,4 +63,9 @@ QUrl rawDataUrl(int id)
     return QUrl(QStringLiteral("qrc:") + resourcePath("raw", id));
 }
 
+QIcon applicationIcon()
+{
+    return QIcon(QStringLiteral(":/torvane/torvane.png"));
+}
+
 } // namespace TorvaneResources

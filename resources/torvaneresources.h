@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QPixmap>
 #include <QUrl>
 
@@ -16,5 +17,8 @@ QByteArray rawData(int id);
 
 //! A qrc:/ URL of raw-data resource \a id, as QSoundEffect wants it; empty when there is none.
 QUrl rawDataUrl(int id);
+
+//! The program's icon, the one installed for the desktop; task bars and switchers show it.
+QIcon applicationIcon();
 
 } // namespace TorvaneResources

@@ -8,6 +8,15 @@ ClientSession::ClientSession(ToolAccess tool, QObject *parent)
 {
 }
 
+void ClientSession::setServerLookup(std::unique_ptr<ServerLookup> lookup)
+{
+    m_lookup = std::move(lookup);
+    connect(m_lookup.get(), &ServerLookup::found, this, [this](const QString &target) {
+        if (m_running && m_lookingUp)
+            beginRuns(target);
+    });
+}
+
 bool ClientSession::start(const QString &serverName, const QString &portText, qint64 bufferBytes)
 {
     if (!canNameHost(serverName)) {
@@ -15,8 +24,21 @@ bool ClientSession::start(const QString &serverName, const QString &portText, qi
         emit failed(StopReason::ConnectionFailed, QString());
         return false;
     }
-    m_command = clientCommand(tool().tempDir, serverName, portText, bufferBytes);
+    m_portText = portText;
+    m_bufferBytes = bufferBytes;
     m_running = true;
+    m_lookingUp = m_lookup && m_lookup->lookUp(serverName);
+    return m_lookingUp || beginRuns(serverName);
+}
+
+bool ClientSession::beginRuns(const QString &target)
+{
+    m_lookingUp = false;
+    m_command = clientCommand(tool().tempDir, target, m_portText, m_bufferBytes);
+    // Lines printed before or during the stop were measured then, not now.
+    m_toolOutput.clear();
+    m_linesSeen = 0;
+    m_skippingStaleRun = runInProgress();
     if (!startNextRun())
         return false;
     m_timer.start();
@@ -38,10 +60,19 @@ void ClientSession::reset()
 
 void ClientSession::onTick()
 {
-    if (!m_running)
+    if (!m_running || m_lookingUp)
         return;
     // Taken first: a run found ended has all of its lines in the list already.
     const bool runEnded = !runInProgress();
+    if (m_skippingStaleRun) {
+        if (!runEnded)
+            return;
+        m_skippingStaleRun = false;
+        m_toolOutput.clear();
+        m_linesSeen = 0;
+        startNextRun();
+        return;
+    }
     if (m_toolOutput.size() > m_linesSeen) {
         m_linesSeen = m_toolOutput.size();
         const QStringList fields = ParseString(m_toolOutput.last(), QLatin1Char(','));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "serverlookup.h"
 #include "toolsession.h"
 
 /*!
@@ -30,10 +31,15 @@ public:
 
     explicit ClientSession(ToolAccess tool, QObject *parent = nullptr);
 
-    /// Starts measuring against \a serverName; a run begun before a stop() finishes first.
+    /// Starts measuring against  serverName; a run begun before a stop() finishes first,
+    /// unread, as does whatever was printed before: each row is measured after the start.
     /// False when the tool could not be made ready (after toolNotReady()), or when the name
-    /// can name no host (after failed(), with no tool text); nothing runs then.
+    /// can name no host (after failed(), with no tool text); nothing runs then. While the
+    /// name is being looked up, true: the first run starts when it is found.
     bool start(const QString &serverName, const QString &portText, qint64 bufferBytes);
+    /// Looks the server name up at each start(), before the first run; the name goes to the
+    /// tool as the lookup finds it.
+    void setServerLookup(std::unique_ptr<ServerLookup> lookup);
     /// Starts no further run; one in progress finishes by itself and is not read.
     void stop();
     /// Failure count, statistics and rows as at creation (a new server name).
@@ -48,13 +54,21 @@ signals:
 
 private:
     void onTick() override;
-    /// Counts a failed run; true when this ended the connection for \a reason.
+    /// Counts a failed run; true when this ended the connection for  reason.
     bool countFailure(StopReason reason);
+    /// The connection's first run against  target, as found for the server name.
+    bool beginRuns(const QString &target);
     /// Starts the next run; false when the tool could not be made ready.
     bool startNextRun();
 
+    std::unique_ptr<ServerLookup> m_lookup;
+    bool m_lookingUp = false;
+    QString m_portText;
+    qint64 m_bufferBytes = 0;
     ToolCommand m_command;
     qsizetype m_linesSeen = 0;
     bool m_running = false;
+    /// The run in progress began before the last stop: its lines make no row.
+    bool m_skippingStaleRun = false;
     int m_failureCount = 0;
 };

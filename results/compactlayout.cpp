@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QSlider>
 #include <QToolTip>
+#include <QWindow>
 
 using TextTable::text;
 
@@ -155,11 +156,12 @@ void CompactLayout::Transparency_TrackBarChange()
 
 void CompactLayout::setStaysOnTop(bool onTop)
 {
-    // Changing a window's flags hides it; it comes back at the same place.
-    const bool shown = m_window->isVisible();
-    m_window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown)
-        m_window->show();
+    // Told to the window in place: setWindowFlag() would make a new native window, which
+    // comes back inactive, and Qt shows hover hints in the active window only.
+    const Qt::WindowFlags flags = m_window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    m_window->overrideWindowFlags(flags);
+    if (QWindow *native = m_window->windowHandle())
+        native->setFlags(flags);
 }
 
 void CompactLayout::shrinkToVisibleControls()

@@ -139,10 +139,18 @@ QString serverOf(const QString &fullName, const QString &localComputer)
     return backslash < 0 ? QString() : rest.left(backslash);
 }
 
+bool namesFile(const QString &uri)
+{
+    return uri.startsWith(QLatin1String("smb://"), Qt::CaseInsensitive) ||
+           uri.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ||
+           uri.startsWith(QLatin1Char('/'));
+}
+
 QString serverName(const QStringList &uris, const QList<MountEntry> &mounts,
                    const QString &localComputer)
 {
-    if (uris.isEmpty())
+    // A web link or a mail address names no computer of ours, least of all this one.
+    if (uris.isEmpty() || !namesFile(uris.first()))
         return QString();
     return ServerName::clean(serverOf(fullName(uris.first(), mounts), localComputer));
 }

@@ -22,7 +22,11 @@ QString fullName(const QString &uri, const QList<MountEntry> &mounts);
  */
 QString serverOf(const QString &fullName, const QString &localComputer);
 
-/// The name a drop of \a uris yields (only the first counts); empty text changes nothing.
+/// Whether \a uri names a file: a local path (`file:` or absolute) or an `smb://` URL.
+bool namesFile(const QString &uri);
+
+/// The name a drop of \a uris yields (only the first counts, and only when it names a file);
+/// empty text changes nothing.
 QString serverName(const QStringList &uris, const QList<MountEntry> &mounts,
                    const QString &localComputer);
 

@@ -35,6 +35,8 @@ void ServerNameEdit::takeWhole(const QString &name)
     const QString cleaned = ServerName::clean(name);
     setMaxLength(std::max<int>(ServerName::TypedLength, cleaned.size()));
     setText(cleaned);
+    // A name longer than the edit shows its beginning, not its end.
+    setCursorPosition(0);
 }
 
 void ServerNameEdit::browse(const QString &title)
@@ -56,42 +58,60 @@ void ServerNameEdit::setMountInfoReader(std::function<QString()> reader)
     m_mountInfo = std::move(reader);
 }
 
-void ServerNameEdit::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
-        QLineEdit::dragEnterEvent(event);
-}
+namespace {
 
-void ServerNameEdit::dragMoveEvent(QDragMoveEvent *event)
+/// The URIs of a drop in the order given; the raw list keeps the letter case of host names,
+/// which QUrl would lower.
+QStringList droppedUris(const QMimeData *data)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
-        QLineEdit::dragMoveEvent(event);
-}
-
-void ServerNameEdit::dropEvent(QDropEvent *event)
-{
-    if (!event->mimeData()->hasUrls()) {
-        QLineEdit::dropEvent(event);
-        return;
-    }
-    // The raw list keeps the letter case of host names, which QUrl would lower.
     QStringList uris;
     for (const QString &line :
-         QString::fromUtf8(event->mimeData()->data(QStringLiteral("text/uri-list")))
+         QString::fromUtf8(data->data(QStringLiteral("text/uri-list")))
              .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
         if (!line.startsWith(QLatin1Char('#')))
             uris.append(line.trimmed());
     }
     if (uris.isEmpty()) {
-        for (const QUrl &url : event->mimeData()->urls())
+        for (const QUrl &url : data->urls())
             uris.append(url.toString());
     }
-    const QString name = DroppedName::serverName(uris, MountTable::parse(m_mountInfo()),
-                                                 Torvane_Unit::LocalComputerName);
+    return uris;
+}
+
+/// Only dropped files name a server; text, links and anything else are refused whole.
+bool dropsFile(const QMimeData *data)
+{
+    const QStringList uris = droppedUris(data);
+    return !uris.isEmpty() && DroppedName::namesFile(uris.first());
+}
+
+} // namespace
+
+void ServerNameEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (dropsFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ServerNameEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (dropsFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ServerNameEdit::dropEvent(QDropEvent *event)
+{
+    if (!dropsFile(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const QString name =
+        DroppedName::serverName(droppedUris(event->mimeData()), MountTable::parse(m_mountInfo()),
+                                Torvane_Unit::LocalComputerName);
     if (!name.isEmpty())
         takeWhole(name);
     event->acceptProposedAction();

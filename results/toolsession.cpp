@@ -2,15 +2,13 @@
 
 #include "processrunner.h"
 
-#include <QTime>
-
 RunnerFactory processRunners()
 {
     return [] { return std::make_unique<ProcessRunner>(); };
 }
 
 ToolSession::ToolSession(const ResultWindowKind &kind, ToolAccess tool, QObject *parent)
-    : QObject(parent), m_tool(std::move(tool)), m_reportStep(kind)
+    : QObject(parent), m_tool(std::move(tool)), m_reportStep(kind), m_clock(&QTime::currentTime)
 {
     m_timer.setInterval(TickInterval);
     connect(&m_timer, &QTimer::timeout, this, &ToolSession::tick);
@@ -70,8 +68,8 @@ bool ToolSession::runInProgress() const
 std::optional<ReportOutcome> ToolSession::applyReport(const QStringList &fields, ReportSide side,
                                                       const QString &listeningPort)
 {
-    std::optional<ReportOutcome> outcome = m_reportStep.apply(
-        readOutputValues(fields, side, listeningPort), m_rowCount, QTime::currentTime());
+    std::optional<ReportOutcome> outcome =
+        m_reportStep.apply(readOutputValues(fields, side, listeningPort), m_rowCount, m_clock());
     if (outcome) {
         m_rowCount = outcome->clearAfter ? 0 : (outcome->clearBefore ? 1 : m_rowCount + 1);
     }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTime>
 #include <QTimer>
 
 #include <functional>
@@ -69,6 +70,8 @@ public:
     int rowCount() const { return m_rowCount; }
     /// The tool's lines not yet let go of.
     const QStringList &toolOutput() const { return m_toolOutput; }
+    /// The time of day that stamps each row; the system's clock unless a test sets another.
+    void setClock(std::function<QTime()> clock) { m_clock = std::move(clock); }
 
 signals:
     /// An accepted report line: what it changes in a result list and chart.
@@ -105,6 +108,7 @@ private:
     ToolAccess m_tool;
     std::unique_ptr<ConsoleRunner> m_runner;
     ReportStep m_reportStep;
+    std::function<QTime()> m_clock;
     int m_rowCount = 0;
     bool m_startFailed = false;
     bool m_closed = false;

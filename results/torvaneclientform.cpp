@@ -3,6 +3,7 @@
 #include "compactlayout.h"
 #include "failuretexts.h"
 #include "imagebutton.h"
+#include "mdnsnamelookup.h"
 #include "resourceids.h"
 #include "servername.h"
 #include "servernameedit.h"
@@ -94,6 +95,7 @@ TTorvane_Client_Form::TTorvane_Client_Form(ChooserServices &chooser,
     m_serverName = Server_Edit->text();
     Switch_Language();
     attachSession(m_session);
+    m_session.setServerLookup(std::make_unique<MdnsNameLookup>());
     // Connected after the window's own handling of the same outcome: the sound comes last.
     connect(&m_session, &ToolSession::reported, this, &TTorvane_Client_Form::playSound);
     connect(&m_session, &ToolSession::toolNotReady, this, &TTorvane_Client_Form::showRunningState);

@@ -8,9 +8,9 @@ packages=(
     qt6-translations-l10n
     iperf
     pkgconf libavahi-client-dev
-    avahi-daemon avahi-utils dbus-daemon iproute2 util-linux
+    avahi-daemon avahi-utils dbus-daemon iproute2 util-linux libnss-mdns
     fonts-dejavu-core
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick openbox
     desktop-file-utils
     python3 passwd
     clang libclang-rt-14-dev clang-format-14

@@ -17,9 +17,17 @@ torvane_add_test(tst_chrome SOURCES tst_chrome.cpp screenshot.h LIBS torvane_cho
 target_compile_definitions(tst_chrome PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 
-torvane_add_test(tst_scaledmask SOURCES tst_scaledmask.cpp screenshot.h LIBS torvane_chooser X11)
+# The corners of every window at scale 2, and at 1 and 1.5 under names of their own.
+torvane_add_test(tst_scaledmask SOURCES tst_scaledmask.cpp screenshot.h resultwindowfixture.h
+    fakerunner.h LIBS torvane_chooser torvane_resultwindows X11)
 target_compile_definitions(tst_scaledmask PRIVATE
-    SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")
+    SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/corners")
+foreach(scale 1 1.5)
+    add_test(NAME tst_scaledmask_${scale} COMMAND tst_scaledmask)
+    set_tests_properties(tst_scaledmask_${scale} PROPERTIES TIMEOUT 120
+        ENVIRONMENT "${TORVANE_TEST_ENV};QT_QPA_PLATFORM=xcb;TORVANE_TEST_SCALE=${scale}")
+    torvane_label_test(tst_scaledmask_${scale} X11)
+endforeach()
 
 # Root only: the real program in a network namespace, on an Xvfb of each case's own.
 torvane_add_test(tst_termination SOURCES tst_termination.cpp ROOT E2E TIMEOUT 300)

@@ -55,7 +55,8 @@ ip netns exec "$ns" unshare -m --propagation private bash -c '
         sleep 0.1
     done
     status=0
-    "$@" || status=$?
+    # Tests may replace system files here: this mount namespace is theirs alone.
+    TORVANE_PRIVATE_MOUNTS=1 "$@" || status=$?
     avahi-daemon -k || true
     kill "$(cat /run/dbus/pid)" 2>/dev/null || true
     exit "$status"

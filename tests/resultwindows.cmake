@@ -16,5 +16,12 @@ torvane_add_test(tst_compactmode SOURCES tst_compactmode.cpp screenshot.h result
     LIBS torvane_resultwindows Qt6::Network X11 E2E TIMEOUT 300)
 target_compile_definitions(tst_compactmode PRIVATE
     SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/issue8")
+# Hover hints after a layout switch under a real window manager as well.
+add_test(NAME tst_compactmode_openbox
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/with-openbox.sh $<TARGET_FILE:tst_compactmode>
+        hoverHintsInBothLayouts)
+set_tests_properties(tst_compactmode_openbox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT "${TORVANE_TEST_ENV};QT_QPA_PLATFORM=xcb")
+torvane_label_test(tst_compactmode_openbox X11 E2E)
 torvane_add_test(tst_resultexport SOURCES tst_resultexport.cpp resultwindowfixture.h
     LIBS torvane_resultwindows Qt6::Network X11 E2E)

@@ -50,6 +50,8 @@ private slots:
     void sliderValueSurvivesLeaving();
     void sliderHint_data();
     void sliderHint();
+    void hoverHintsInBothLayouts_data();
+    void hoverHintsInBothLayouts();
     void releaseOutsideChangesNothing_data();
     void releaseOutsideChangesNothing();
     void sizePanelSwitchesWithoutPointerTest_data();
@@ -258,6 +260,37 @@ void TestCompactMode::sliderHint()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), hint);
     QCOMPARE(client.windowOpacity(), position / 255.0);
+}
+
+void TestCompactMode::hoverHintsInBothLayouts_data()
+{
+    QTest::addColumn<int>("switches");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("compact") << 1 << QStringLiteral("Standard size...");
+    QTest::newRow("standard again") << 2 << QStringLiteral("Compact size...");
+}
+
+void TestCompactMode::hoverHintsInBothLayouts()
+{
+    QFETCH(int, switches);
+    QFETCH(QString, hint);
+    m_client->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_client.get()));
+    for (int i = 0; i < switches; ++i) {
+        const bool compactBefore = layout(m_client.get())->CompactMode();
+        clickSizeButton(m_client.get());
+        QTRY_VERIFY(layout(m_client.get())->CompactMode() != compactBefore);
+        QVERIFY(QTest::qWaitForWindowExposed(m_client.get()));
+    }
+    // Qt shows hints in the active window only: it is that again without another click.
+    QTRY_VERIFY(m_client->isActiveWindow());
+    // Hovered with the real pointer.
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QVERIFY(Xdo::moveTo(sizeImage(m_client.get())->mapToGlobal(QPoint(18, 46))));
+    QVERIFY(Xdo::moveTo(sizeImage(m_client.get())->mapToGlobal(QPoint(20, 48))));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
 }
 
 void TestCompactMode::releaseOutsideChangesNothing_data()

@@ -2,6 +2,7 @@
 #include "fakerunner.h"
 #include "imagebutton.h"
 #include "resourceids.h"
+#include "resultchart.h"
 #include "resultlistmodel.h"
 #include "resultwindowfixture.h"
 #include "resultwindows.h"
@@ -232,8 +233,10 @@ void TestResultWindows::stopAndStartRunNoSecondTool()
     pressStart(client.get()); // Start at once, while the run is still going
     QVERIFY(client->Running());
     QCOMPARE(runner()->starts, 2);
-    finishRun({kReport20});
+    finishRun({kReport20}); // measured before the Start: no row
     QCOMPARE(runner()->starts, 3);
+    QCOMPARE(client->rowCount(), 1);
+    finishRun({kReport20});
     QCOMPARE(runner()->overlappingStarts, 0);
     QCOMPARE(client->rowCount(), 2);
     client->close();
@@ -466,9 +469,32 @@ void TestResultWindows::chartShowsPreviousLineColourAndTexts()
 
     finishRun({kReport20});
     QCOMPARE(client->rowCount(), 2);
-    // The second draw shows the first line's speed, in the first line's colour.
+    // The second draw shows the first line's speed, in the first line's colour: the pixels
+    // where "90 Mbit/s" and "20 Mbit/s" differ read "90" on the drawn picture.
     const QImage second = client->chart().Picture();
     QVERIFY(hasColour(second, topRight, grade90));
+    const auto cornerText = [&grade90](const QString &text) {
+        TRAG chart(400, 200);
+        TRAGGraph series(17);
+        ResultChart::configure(chart, series);
+        chart.setShowTopRightText(true);
+        chart.setFontColor(RGB(grade90.red(), grade90.green(), grade90.blue()));
+        chart.setTopRightText(text);
+        chart.Draw(true);
+        return chart.Picture();
+    };
+    const QImage previous = cornerText(QStringLiteral("90 Mbit/s"));
+    const QImage newest = cornerText(QStringLiteral("20 Mbit/s"));
+    int differing = 0;
+    for (int y = 0; y < previous.height(); ++y) {
+        for (int x = 0; x < previous.width(); ++x) {
+            if (previous.pixel(x, y) == newest.pixel(x, y))
+                continue;
+            ++differing;
+            QCOMPARE(second.pixel(x, y), previous.pixel(x, y));
+        }
+    }
+    QVERIFY(differing > 0);
     QCOMPARE(client->chart().TopRightText(), QStringLiteral("20 Mbit/s"));
     QCOMPARE(client->series().Color(), RGB(255, 102, 0));
     client->close();
@@ -507,6 +533,8 @@ void TestResultWindows::serverToolFailureShowsReasonOnce_data()
     QTest::addColumn<QString>("reason");
     const QString bind = QStringLiteral("listener bind failed: Address already in use");
     QTest::newRow("port taken") << QStringList{bind} << 0 << bind;
+    QTest::newRow("port taken, another line after it in the same tick")
+        << QStringList{bind, QStringLiteral("Server listening on TCP port 6001")} << 0 << bind;
     QTest::newRow("ended without a word")
         << QStringList{} << 0 << QStringLiteral("The measuring tool has ended without a message.");
     QTest::newRow("tool cannot start")

@@ -146,6 +146,10 @@ void TestServerName::droppedFileNamesItsServer_data()
         "srv2");
     row("GVfs smb share, escaped",
         {"file:///run/user/1000/gvfs/smb-share:domain=W,server=my%20srv,share=p/f"}, "my srv");
+    row("GVfs smb share by IPv6 address",
+        {"file:///run/user/1000/gvfs/smb-share:server=[fd00::7],share=p/f"}, "fd00::7");
+    row("GVfs smb share by IPv6 address, escaped",
+        {"file:///run/user/1000/gvfs/smb-share:server=%5Bfd00%3A%3A7%5D,share=p/f"}, "fd00::7");
     row("GVfs, not smb", {"file:///run/user/1000/gvfs/sftp:host=srv2/f"}, local);
     row("mount inside a mount", {"file:///mnt/cifs/inner/f"}, "srv3");
     row("later mount on the same point", {"file:///mnt/stacked/f"}, local);
@@ -161,6 +165,8 @@ void TestServerName::droppedFileNamesItsServer_data()
     const QString longName(60, QLatin1Char('s'));
     row("name longer than 50", {"smb://" + longName + "/share/f"}, longName);
     row("line break in an escaped host", {"smb://srv1%0Afailed%3A/share/f"}, "srv1");
+    row("web link names no computer", {"http://srv1/share/f"}, "");
+    row("mail address names no computer", {"mailto:me@srv1"}, "");
 }
 
 void TestServerName::droppedFileNamesItsServer()

@@ -21,22 +21,29 @@ using namespace ResultWindowFixture;
 
 namespace {
 
-/// Drop data as the window system hands it over: the raw URI list, letter case and all.
+/// Drop data as the window system hands it over: the raw bytes of one format, letter case
+/// and all.
 class ExternalDropData : public QMimeData
 {
 public:
-    explicit ExternalDropData(QByteArray uriList) : m_uriList(std::move(uriList)) {}
-    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+    ExternalDropData(QString format, QByteArray bytes)
+        : m_format(std::move(format)), m_bytes(std::move(bytes))
+    {
+    }
+    QStringList formats() const override { return {m_format}; }
 
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType) const override
     {
-        return mimeType == QLatin1String("text/uri-list") ? QVariant(m_uriList) : QVariant();
+        return mimeType == m_format ? QVariant(m_bytes) : QVariant();
     }
 
 private:
-    QByteArray m_uriList;
+    QString m_format;
+    QByteArray m_bytes;
 };
+
+const QString kUriList = QStringLiteral("text/uri-list");
 
 } // namespace
 
@@ -59,6 +66,8 @@ private slots:
     void pastedLineBreakIsCut();
     void droppedFilesFillEdit_data();
     void droppedFilesFillEdit();
+    void nameFromOutsideShowsItsBeginning_data();
+    void nameFromOutsideShowsItsBeginning();
     void browserListsServersFirstAndFollowsChanges();
     void browserChoiceFillsEditCancelLeavesIt_data();
     void browserChoiceFillsEditCancelLeavesIt();
@@ -200,37 +209,104 @@ void TestServerNameEntry::pastedLineBreakIsCut()
 
 void TestServerNameEntry::droppedFilesFillEdit_data()
 {
-    QTest::addColumn<QByteArray>("uriList");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("dropped");
+    QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("shown");
     QTest::newRow("smb URL keeps the letter case")
-        << QByteArray("smb://SRV1/share/f\r\n") << "SRV1";
-    QTest::newRow("file on a cifs mount") << QByteArray("file:///mnt/cifs/f\r\n") << "SRV9";
-    QTest::newRow("local file") << QByteArray("file:///home/me/f\r\n") << "PC7";
+        << kUriList << QByteArray("smb://SRV1/share/f\r\n") << true << "SRV1";
+    QTest::newRow("file on a cifs mount")
+        << kUriList << QByteArray("file:///mnt/cifs/f\r\n") << true << "SRV9";
+    QTest::newRow("GVfs share")
+        << kUriList
+        << QByteArray("file:///run/user/1000/gvfs/smb-share:server=srv2,share=public/f\r\n") << true
+        << "srv2";
+    QTest::newRow("local file") << kUriList << QByteArray("file:///home/me/f\r\n") << true << "PC7";
     QTest::newRow("three files, LF only")
+        << kUriList
         << QByteArray("# from a file manager\nfile:///mnt/cifs/a\nsmb://SRV1/s/b\nfile:///c\n")
-        << "SRV9";
-    QTest::newRow("empty name changes nothing") << QByteArray("smb://SRV1\r\n") << "before";
+        << true << "SRV9";
+    QTest::newRow("empty name changes nothing")
+        << kUriList << QByteArray("smb://SRV1\r\n") << true << "before";
+    QTest::newRow("web link refused")
+        << kUriList << QByteArray("http://srv7/page.html\r\n") << false << "before";
+    QTest::newRow("secure web link refused")
+        << kUriList << QByteArray("https://srv7/\r\n") << false << "before";
+    QTest::newRow("mail address refused")
+        << kUriList << QByteArray("mailto:me@srv7\r\n") << false << "before";
+    QTest::newRow("link first, file second refused")
+        << kUriList << QByteArray("http://srv7/\r\nfile:///mnt/cifs/a\r\n") << false << "before";
+    QTest::newRow("plain text refused")
+        << QStringLiteral("text/plain") << QByteArray("srv7") << false << "before";
 }
 
 void TestServerNameEntry::droppedFilesFillEdit()
 {
-    QFETCH(QByteArray, uriList);
+    QFETCH(QString, format);
+    QFETCH(QByteArray, dropped);
+    QFETCH(bool, taken);
     QFETCH(QString, shown);
     auto client = makeClient();
     ServerNameEdit *name = edit(client.get());
     name->setText(QStringLiteral("before"));
+    name->setCursorPosition(3);
     name->setMountInfoReader(
         [] { return QStringLiteral("30 22 0:30 / /mnt/cifs rw - cifs //SRV9/share rw\n"); });
 
-    ExternalDropData data(uriList);
+    ExternalDropData data(format, dropped);
     const QPoint at(10, 10);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(name, &enter);
-    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.isAccepted(), taken);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &move);
+    QCOMPARE(move.isAccepted(), taken);
+    // Let go over the edit all the same: nothing is inserted.
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(name, &drop);
-    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.isAccepted(), taken);
     QCOMPARE(name->text(), shown);
+}
+
+void TestServerNameEntry::nameFromOutsideShowsItsBeginning_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("default from the environment") << false;
+    QTest::newRow("dropped") << true;
+}
+
+void TestServerNameEntry::nameFromOutsideShowsItsBeginning()
+{
+    QFETCH(bool, dropped);
+    const QString longName =
+        QStringLiteral("begin-") + QString(70, QLatin1Char('x')) + QStringLiteral("-end");
+    if (!dropped)
+        qputenv("DOROVAR_DBID_NODE", longName.toUtf8());
+    auto client = makeClient();
+    ServerNameEdit *name = edit(client.get());
+    if (dropped) {
+        name->setText(QStringLiteral("before"));
+        QApplication::processEvents(); // painted once with the short name
+        ExternalDropData data(kUriList, "smb://" + longName.toUtf8() + "/share/f");
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(name, &enter);
+        QDropEvent drop(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(name, &drop);
+    }
+    QCOMPARE(name->text(), longName);
+    name->clearFocus();
+
+    // The same edit holding only the name's beginning draws the same left part.
+    ServerNameEdit beginning(client.get());
+    beginning.setGeometry(name->geometry());
+    beginning.setText(longName.left(30));
+    beginning.setCursorPosition(0);
+    beginning.show();
+    const QImage shown = name->grab().toImage();
+    const QImage expected = beginning.grab().toImage();
+    const QRect leftPart(0, 0, shown.width() / 2, shown.height());
+    QCOMPARE(shown.copy(leftPart), expected.copy(leftPart));
 }
 
 void TestServerNameEntry::browserListsServersFirstAndFollowsChanges()

@@ -59,6 +59,18 @@ struct ClientStops
     QStringList texts;
 };
 
+/// A lookup that answers when the test says so.
+class FakeLookup : public ServerLookup
+{
+public:
+    bool lookUp(const QString &name) override
+    {
+        asked << name;
+        return name.endsWith(QLatin1String(".local"));
+    }
+    QStringList asked;
+};
+
 } // namespace
 
 using Runs = QList<QStringList>;
@@ -82,8 +94,11 @@ private slots:
     void clientNextRunStartsAtRunEndWithoutTimer();
     void clientStopOrCloseBeforeQueuedWorkStartsNothing_data();
     void clientStopOrCloseBeforeQueuedWorkStartsNothing();
-    void clientStartDuringUnfinishedRunWaitsForIt();
+    void clientStartAfterStopDropsWhatWasMeasuredBefore_data();
+    void clientStartAfterStopDropsWhatWasMeasuredBefore();
     void clientPreparesToolBeforeEveryRun();
+    void clientRunsStartWhenTheNameIsFound_data();
+    void clientRunsStartWhenTheNameIsFound();
     void serverTakesEveryLineOfATickInOrder();
     void serverKeepsNoSeenLine();
     void serverReportsToolFailureOnce_data();
@@ -357,20 +372,84 @@ void TestSessions::clientStopOrCloseBeforeQueuedWorkStartsNothing()
         QCOMPARE(runner->starts, 1);
 }
 
-void TestSessions::clientStartDuringUnfinishedRunWaitsForIt()
+void TestSessions::clientStartAfterStopDropsWhatWasMeasuredBefore_data()
 {
+    QTest::addColumn<bool>("runGoingAtStart");
+    QTest::newRow("run still going at Start") << true;
+    QTest::newRow("run ended during the stop") << false;
+}
+
+void TestSessions::clientStartAfterStopDropsWhatWasMeasuredBefore()
+{
+    QFETCH(bool, runGoingAtStart);
+    QTime now(12, 0, 0);
     FakeRunner *runner = startClient();
     ClientSession &session = *m_client;
+    session.setClock([&now] { return now; });
+    runner->print({clientReport(1048576)}); // measured before the stop, not yet read
     session.stop();
+    if (!runGoingAtStart) {
+        runner->finishRun({clientReport(2 * 1048576)});
+        runQueuedWork();
+    }
+    now = now.addSecs(40);
     QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
-    QCOMPARE(runner->starts, 1);
     session.tick();
-    QCOMPARE(runner->starts, 1);
-    runner->finishRun({clientReport(94371840)});
-    runQueuedWork();
+    if (runGoingAtStart) {
+        // No second run beside the one still finishing; its lines make no row.
+        QCOMPARE(runner->starts, 1);
+        runner->finishRun({clientReport(2 * 1048576)});
+        runQueuedWork();
+    }
     QCOMPARE(runner->starts, 2);
+    QVERIFY(m_reports->rows.isEmpty());
+
+    now = now.addSecs(1);
+    runner->finishRun({clientReport(7 * 1048576)});
+    runQueuedWork();
     QCOMPARE(runner->overlappingStarts, 0);
     QCOMPARE(m_reports->rows.size(), 1);
+    QCOMPARE(m_reports->rows.first().value(0), QStringLiteral("12:00:41"));
+    QCOMPARE(m_reports->rows.first().value(1), QStringLiteral("7 Mbit/s"));
+}
+
+void TestSessions::clientRunsStartWhenTheNameIsFound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("stopWhileLooking");
+    QTest::addColumn<QString>("toolGets");
+    QTest::newRow("found") << "nas.local" << false << "10.0.0.7";
+    QTest::newRow("stopped while looking") << "nas.local" << true << QString();
+    QTest::newRow("nothing to look up") << "srv" << false << "srv";
+}
+
+void TestSessions::clientRunsStartWhenTheNameIsFound()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, stopWhileLooking);
+    QFETCH(QString, toolGets);
+    FakeRunners runners;
+    ClientSession session(access(runners));
+    auto lookup = std::make_unique<FakeLookup>();
+    FakeLookup *asked = lookup.get();
+    session.setServerLookup(std::move(lookup));
+    QVERIFY(session.start(name, QStringLiteral("5020"), 2048));
+    QCOMPARE(asked->asked, {name});
+    if (name.endsWith(QLatin1String(".local"))) {
+        QCOMPARE(runners.last(), nullptr); // nothing runs before the answer
+        session.tick();
+        if (stopWhileLooking)
+            session.stop();
+        emit asked->found(QStringLiteral("10.0.0.7"));
+    }
+    if (toolGets.isEmpty()) {
+        QCOMPARE(runners.last(), nullptr);
+        return;
+    }
+    QVERIFY(runners.last());
+    QVERIFY(runners.last()->startedCommands.value(0).arguments.contains(toolGets));
+    QVERIFY(
+        !runners.last()->startedCommands.value(0).arguments.contains(QStringLiteral("nas.local")));
 }
 
 void TestSessions::clientPreparesToolBeforeEveryRun()

@@ -15,6 +15,7 @@ class TestStartup : public QObject
 private slots:
     void missingTempFolderShowsOneBoxAndEnds();
     void soundLoadsWithTheClientWindow();
+    void windowsCarryTheIcon();
 };
 
 namespace {
@@ -45,6 +46,31 @@ QString windowName(const QString &window)
     name.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
     name.waitForFinished(5000);
     return QString::fromUtf8(name.readAllStandardOutput()).trimmed();
+}
+
+/// A click on the chooser's Client mode button, whose panel lies at 34, 80.
+bool chooseClientMode(const QString &chooser)
+{
+    return Xdo::run({QStringLiteral("mousemove"), QStringLiteral("--window"), chooser,
+                     QStringLiteral("160"), QStringLiteral("95"), QStringLiteral("click"),
+                     QStringLiteral("1")});
+}
+
+/// The size of the first icon a window hands task bars and switchers (_NET_WM_ICON: width,
+/// height, pixels...); empty without one.
+QString iconSize(const QString &window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-len"), QStringLiteral("16"), QStringLiteral("-id"), window,
+                 QStringLiteral("-f"), QStringLiteral("_NET_WM_ICON"), QStringLiteral("32c"),
+                 QStringLiteral("_NET_WM_ICON")});
+    xprop.waitForFinished(10000);
+    static const QRegularExpression size(QStringLiteral("= (\\d+), (\\d+)"));
+    const QRegularExpressionMatch found =
+        size.match(QString::fromLatin1(xprop.readAllStandardOutput()));
+    return found.hasMatch() ? found.captured(1) + QStringLiteral(" x ") + found.captured(2)
+                            : QString();
 }
 
 } // namespace
@@ -86,12 +112,32 @@ void TestStartup::soundLoadsWithTheClientWindow()
     // The chooser does not need the multimedia libraries: they stay out of start-up.
     QVERIFY(!mapsLibrary(torvane.processId(), "libQt6Multimedia"));
 
-    // Client mode: the button's panel lies at 34, 80 in the chooser.
-    QVERIFY(Xdo::run({QStringLiteral("mousemove"), QStringLiteral("--window"), windows[0],
-                      QStringLiteral("160"), QStringLiteral("95"), QStringLiteral("click"),
-                      QStringLiteral("1")}));
+    QVERIFY(chooseClientMode(windows[0]));
     QTRY_VERIFY_WITH_TIMEOUT(mapsLibrary(torvane.processId(), "libtorvane_sound"), 15000);
     QVERIFY(mapsLibrary(torvane.processId(), "libQt6Multimedia"));
+    torvane.kill();
+    QVERIFY(torvane.waitForFinished(10000));
+}
+
+void TestStartup::windowsCarryTheIcon()
+{
+    QTemporaryDir tempDir;
+    QProcess torvane;
+    QStringList windows;
+    startTorvane(torvane, tempDir.path(), windows);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(iconSize(windows[0]), QStringLiteral("256 x 256"));
+
+    // The client window, opened from the chooser, carries it too.
+    QVERIFY(chooseClientMode(windows[0]));
+    QStringList clientWindows;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(clientWindows = Xdo::visibleWindowsOf(torvane.processId())).isEmpty() &&
+            clientWindows != windows,
+        15000);
+    for (const QString &window : clientWindows)
+        QCOMPARE(iconSize(window), QStringLiteral("256 x 256"));
     torvane.kill();
     QVERIFY(torvane.waitForFinished(10000));
 }
