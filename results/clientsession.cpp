@@ -3,6 +3,8 @@
 #include "failuretest.h"
 #include "hostname.h"
 
+#include <algorithm>
+
 ClientSession::ClientSession(ToolAccess tool, QObject *parent)
     : ToolSession(ResultWindowKind::client(), std::move(tool), parent)
 {
@@ -76,21 +78,28 @@ void ClientSession::onTick()
     if (m_toolOutput.size() > m_linesSeen) {
         m_linesSeen = m_toolOutput.size();
         const QStringList fields = ParseString(m_toolOutput.last(), QLatin1Char(','));
-        switch (readToolLine(fields)) {
+        ToolLine kind = readToolLine(fields);
+        // The server took the connection and broke it off while data went out: what the
+        // report counts never reached it.
+        if (kind == ToolLine::Report &&
+            std::any_of(m_toolOutput.cbegin(), m_toolOutput.cend() - 1, reportsBrokenConnection))
+            kind = ToolLine::NothingCarried;
+        switch (kind) {
         case ToolLine::Report:
             if (const std::optional<ReportOutcome> outcome =
                     applyReport(fields, ReportSide::Client, QString()))
                 emit reported(*outcome);
             break;
         case ToolLine::NothingCarried:
-            // The server took the connection and closed it: nothing was measured.
             if (countFailure(StopReason::ServerClosedConnection))
                 return;
             break;
         case ToolLine::Other:
             if (reportsFailure(m_toolOutput.first()) &&
                 countFailure(startFailed() ? StopReason::ToolCannotStart
-                                           : StopReason::ConnectionFailed))
+                             : reportsBrokenConnection(m_toolOutput.first())
+                                 ? StopReason::ServerClosedConnection
+                                 : StopReason::ConnectionFailed))
                 return;
             break;
         }

@@ -37,3 +37,8 @@ bool reportsListenFailure(const QString &line)
     };
     return containsAny(line, listenFailureWords);
 }
+
+bool reportsBrokenConnection(const QString &line)
+{
+    return line.contains(QLatin1String("write failed:"), Qt::CaseInsensitive);
+}

@@ -18,3 +18,10 @@ bool reportsFailure(const QString &line);
  * breaks off, and goes on listening.
  */
 bool reportsListenFailure(const QString &line);
+
+/*!
+ * \brief Whether a line of the measuring tool says that the server broke the connection off
+ * while data was being sent ("tcp write failed: Connection reset by peer", "... Broken pipe"):
+ * what the run reports afterwards was never carried to the server.
+ */
+bool reportsBrokenConnection(const QString &line);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -38,6 +39,8 @@ private slots:
     void childLeadsAProcessGroupOfItsOwn();
     void reportsProgramThatCannotStart_data();
     void reportsProgramThatCannotStart();
+    void runsTheHeldFileNotItsPath_data();
+    void runsTheHeldFileNotItsPath();
 
 private:
     ToolCommand script(const QString &name, const QByteArray &body);
@@ -57,7 +60,7 @@ ToolCommand TestConsoleRunner::script(const QString &name, const QByteArray &bod
     const QString path = m_dir->filePath(name);
     if (!writeScript(path, body))
         qFatal("cannot write %s", qPrintable(path));
-    return {path, {}, {}};
+    return {path, {}, {}, nullptr};
 }
 
 qint64 TestConsoleRunner::waitForPid(const QStringList &output)
@@ -242,7 +245,7 @@ void TestConsoleRunner::reportsProgramThatCannotStart()
     QStringList output{"earlier line"};
     ProcessRunner runner;
     runner.setOutput(&output);
-    runner.setCommand({program, {"-s"}, {}});
+    runner.setCommand({program, {"-s"}, {}, nullptr});
     QSignalSpy finished(&runner, &ConsoleRunner::finished);
 
     QVERIFY(!runner.start());
@@ -261,6 +264,45 @@ void TestConsoleRunner::reportsProgramThatCannotStart()
     QVERIFY(runner.start());
     QTRY_VERIFY(!runner.isRunning());
     QCOMPARE(output.last(), "good");
+}
+
+void TestConsoleRunner::runsTheHeldFileNotItsPath_data()
+{
+    QTest::addColumn<bool>("script");
+    QTest::newRow("held program") << false;
+    // A script's interpreter would open it by a name that is gone once the exec happened.
+    QTest::newRow("held script cannot run through its descriptor") << true;
+}
+
+// The child runs the open file it was handed, under the program's name; the path is never
+// looked at, so what lies there now does not matter.
+void TestConsoleRunner::runsTheHeldFileNotItsPath()
+{
+    QFETCH(bool, script);
+    const QString program = m_dir->filePath(QStringLiteral("IPerf.exe"));
+    QVERIFY(writeScript(program, "echo planted"));
+    const QString held =
+        script ? this->script("held", "echo held").program : QStringLiteral("/bin/cat");
+    const auto file = std::make_shared<const ExecutableFile>(
+        ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC));
+    QVERIFY(file->descriptor() >= 0);
+
+    QStringList output;
+    ProcessRunner runner;
+    runner.setOutput(&output);
+    runner.setCommand({program, {"/proc/self/cmdline"}, {}, file});
+    if (script) {
+        QVERIFY(!runner.start());
+        QCOMPARE(output, QStringList{QStringLiteral("error: cannot start \"%1\": fexecve: No "
+                                                    "such file or directory")
+                                         .arg(program)});
+        return;
+    }
+    QVERIFY(runner.start());
+    QTRY_VERIFY(!runner.isRunning());
+    // cat printed its own command line: the program's name first.
+    QCOMPARE(output.size(), 1);
+    QCOMPARE(output.first(), program + QChar(0) + "/proc/self/cmdline" + QChar(0));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleRunner)

@@ -252,6 +252,15 @@ void TestSessions::clientRealRunsThatMeasuredNothingFail_data()
     QTest::newRow("server resets, up to 1366 Mbit/s claimed")
         << Runs{closing[6], closing[7], closing[8]}
         << ClientSession::StopReason::ServerClosedConnection;
+    // Under load the server closes later: a report with a length, but the tool's writes failed.
+    QTest::newRow("server broke off while data went out")
+        << Runs{{"tcp write failed: Connection reset by peer",
+                 "shutdown failed: Transport endpoint is not connected",
+                 "19700101000000,127.0.0.1,45528,127.0.0.1,5020,1,0.0-0.1,128060,10244800"},
+                {"tcp write failed: Broken pipe"},
+                {"tcp write failed: Broken pipe",
+                 "19700101000000,127.0.0.1,45530,127.0.0.1,5020,1,0.0-0.1,60,4800"}}
+        << ClientSession::StopReason::ServerClosedConnection;
     QTest::newRow("server resets, 0 bytes") << Runs{closing[9], closing[11], closing[9]}
                                             << ClientSession::StopReason::ServerClosedConnection;
 }

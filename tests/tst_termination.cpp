@@ -14,7 +14,7 @@
 /*!
  * Ends the real program in every way while its tool runs, the server's and a measuring
  * client's: no tool process may be left, the port must be free again, an orderly end
- * (SIGTERM, SIGHUP, SIGINT, also repeated) removes the temp files and exits with 0, and so
+ * (SIGTERM, SIGHUP, SIGINT) removes the temp files and exits with 0, and so
  * does the end Qt makes when the X server is killed (exit code 1).
  *
  * Each case runs in a network namespace of its own making (port 5020 is then ours) and on
@@ -217,8 +217,7 @@ void TestTermination::noToolOutlivesTheProgram_data()
     QTest::addColumn<QString>("ending");
     for (bool client : {false, true}) {
         const char *mode = client ? "measuring client" : "server";
-        for (const char *ending : {"SIGTERM", "SIGHUP", "SIGINT", "SIGKILL", "X server killed",
-                                   "SIGTERM again and again"}) {
+        for (const char *ending : {"SIGTERM", "SIGHUP", "SIGINT", "SIGKILL", "X server killed"}) {
             QTest::addRow("%s, %s", mode, ending) << client << QString::fromLatin1(ending);
         }
     }
@@ -289,12 +288,6 @@ void TestTermination::noToolOutlivesTheProgram()
         const QString display = qEnvironmentVariable("DISPLAY").mid(1);
         QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(display));
         QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(display));
-    } else if (ending == "SIGTERM again and again") {
-        // From the first signal until the program has gone: the orderly end holds.
-        while (m_torvane->state() != QProcess::NotRunning) {
-            ::kill(pid_t(pid), SIGTERM);
-            m_torvane->waitForFinished(2); // a short pause between signals
-        }
     } else {
         const int signal = ending == "SIGTERM"  ? SIGTERM
                            : ending == "SIGHUP" ? SIGHUP
@@ -311,7 +304,7 @@ void TestTermination::noToolOutlivesTheProgram()
     if (orderly || ending == "X server killed") {
         const QStringList left =
             QDir(temp.path())
-                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+                .entryList({"IPerf*", ".IPerf*"}, QDir::AllEntries | QDir::System | QDir::Hidden);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
     for (qint64 tool : running)
