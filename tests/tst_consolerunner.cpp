@@ -57,7 +57,7 @@ ToolCommand TestConsoleRunner::script(const QString &name, const QByteArray &bod
     const QString path = m_dir->filePath(name);
     if (!writeScript(path, body))
         qFatal("cannot write %s", qPrintable(path));
-    return {path, {}, {}};
+    return {path, {}, {}, nullptr};
 }
 
 qint64 TestConsoleRunner::waitForPid(const QStringList &output)
@@ -242,7 +242,7 @@ void TestConsoleRunner::reportsProgramThatCannotStart()
     QStringList output{"earlier line"};
     ProcessRunner runner;
     runner.setOutput(&output);
-    runner.setCommand({program, {"-s"}, {}});
+    runner.setCommand({program, {"-s"}, {}, nullptr});
     QSignalSpy finished(&runner, &ConsoleRunner::finished);
 
     QVERIFY(!runner.start());

@@ -25,7 +25,8 @@ ToolCommand inNamespace(const QString &space, const ToolCommand &command)
     return {QStringLiteral("ip"),
             QStringList{"netns", "exec", space, QStringLiteral(TORVANE_IPERF_BINARY)} +
                 command.arguments,
-            {}};
+            {},
+            nullptr};
 }
 
 std::optional<QStringList> firstReport(const QStringList &output)
