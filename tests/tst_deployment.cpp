@@ -272,8 +272,7 @@ void TestDeployment::checksEveryFolderOnTheWay()
     QVERIFY(QDir().mkpath(folder));
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
     if (parentOwner != ::geteuid()) {
-        if (::geteuid() != 0)
-            QSKIP("changing a folder's owner needs root");
+        TORVANE_SKIP_UNLESS_ROOT_RUN(); // changes a folder's owner
         QCOMPARE(::chown(QFile::encodeName(parent).constData(), parentOwner, parentOwner), 0);
     }
     QCOMPARE(::chmod(QFile::encodeName(parent).constData(), mode_t(parentMode)), 0);
