@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-qint64 RestartRule::ended(qint64 now, bool crashed)
+qint64 RestartRule::ended(qint64 now, bool served)
 {
-    if (!crashed)
+    if (!served)
         m_deaths.append(now);
     m_deaths.removeIf([now](qint64 death) { return now - death >= DeathWindow; });
     if (m_deaths.size() >= DeathLimit)

@@ -32,6 +32,7 @@ void ServerSession::onTick()
     for (const QString &line : lines) {
         const QStringList fields = ParseString(line, QLatin1Char(','));
         if (isReportLine(fields)) {
+            m_served = true;
             if (const std::optional<ReportOutcome> outcome =
                     applyReport(fields, ReportSide::Server, m_listeningPort))
                 emit reported(*outcome);
@@ -40,8 +41,10 @@ void ServerSession::onTick()
         if (!cannotListen)
             message = line;
         cannotListen = cannotListen || reportsListenFailure(line);
+        m_served = m_served || !cannotListen;
     }
-    if (!ended && !cannotListen)
+    m_listenFailed = m_listenFailed || cannotListen;
+    if (!ended && !cannotListen && !stoppedListening())
         return;
     // A taken port at the start is the user's to mend; started again it would fail the same.
     if (!m_restartedOnce && (cannotListen || startFailed()))
@@ -66,11 +69,21 @@ void ServerSession::startTool()
     emit toolNotReady(error);
 }
 
+bool ServerSession::stoppedListening()
+{
+    const bool listens = tool().listening(m_listeningPort.toUShort());
+    const bool stopped = m_seenListening && !listens;
+    m_seenListening = m_seenListening || listens;
+    return stopped;
+}
+
 void ServerSession::toolEnded(const QString &toolText)
 {
-    // One that printed that it cannot listen may still run; stopped, it counts as no crash.
+    // Whatever listens on the port, it is not a tool that said it cannot.
+    const bool served = !m_listenFailed && (m_served || m_seenListening || runCrashed());
+    // One that cannot listen, or no longer does, may still run.
     stopRun();
-    const qint64 wait = m_restartRule.ended(m_clock.elapsed(), runCrashed());
+    const qint64 wait = m_restartRule.ended(m_clock.elapsed(), served);
     if (wait < 0) {
         giveUp(Failure::KeepsEnding, toolText);
         return;
@@ -84,6 +97,9 @@ void ServerSession::restartTool()
     if (closed())
         return;
     m_restartedOnce = true;
+    m_served = false;
+    m_seenListening = false;
+    m_listenFailed = false;
     m_restartRule.started(m_clock.elapsed());
     const QString error = startRun(serverCommand(tool().tempDir, m_listeningPort));
     if (!error.isEmpty()) {

@@ -11,10 +11,12 @@
  *
  * The timer runs from creation. Each tick takes every new line in order and then lets go of
  * them, so the output never grows. A tool that cannot listen at its first start (a taken port)
- * or cannot be started is reported by toolFailed(). A tool that ends later (the tool is
- * fragile: stray bytes or a flood of connections can kill it) is started again on the same
- * port, at most once a second, and told by restarted(); one that keeps exiting by itself
- * (RestartRule) is reported by toolFailed() and not started again.
+ * or cannot be started is reported by toolFailed(). A tool that ends later, or stops listening
+ * while it runs (the tool is fragile: stray bytes or a flood of connections can kill it or
+ * hang it), is started again on the same port, at most once a second, and told by
+ * restarted(); one that keeps dying without having served (RestartRule) is reported by
+ * toolFailed() and not started again. A tool has served when it was seen listening, printed
+ * anything but a listen failure, or crashed on what it was sent.
  */
 class ServerSession : public ToolSession
 {
@@ -51,6 +53,8 @@ private:
     /// Starts the tool again after it ended, printing \a toolText last.
     void restartTool();
     void toolEnded(const QString &toolText);
+    /// Notes whether the tool listens; true when it listened before and no longer does.
+    bool stoppedListening();
     void giveUp(Failure failure, const QString &toolText);
 
     std::function<QString()> m_portText;
@@ -61,5 +65,8 @@ private:
     QString m_lastEndText;
     bool m_toolStarted = false;
     bool m_restartedOnce = false;
+    bool m_served = false;
+    bool m_seenListening = false;
+    bool m_listenFailed = false;
     bool m_failed = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "consolerunner.h"
+#include "listeningport.h"
 #include "reportoutcome.h"
 #include "reportstep.h"
 
@@ -29,6 +30,8 @@ struct ToolAccess
     RunnerFactory makeRunner;
     /// Called before every start; may be empty when there is nothing to prepare.
     ToolPreparation prepare;
+    /// Whether something listens on a TCP port: how a server session sees its tool listen.
+    std::function<bool(quint16)> listening = tcpPortListening;
 };
 
 /*!

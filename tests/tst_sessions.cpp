@@ -95,6 +95,7 @@ private slots:
     void serverRestartsAToolThatEnded_data();
     void serverRestartsAToolThatEnded();
     void serverStopsAToolThatKeepsEnding();
+    void serverRestartsAToolThatStopsListening();
     void serverStartsAtFirstTickWithPortOfThatMoment();
 
 private:
@@ -110,14 +111,18 @@ private:
     }
     ToolAccess access(FakeRunners &runners)
     {
-        return {QStringLiteral("/tools"), runners.factory(), [this] {
+        return {QStringLiteral("/tools"), runners.factory(),
+                [this] {
                     ++m_preparations;
                     return m_preparationError;
-                }};
+                },
+                [this](quint16) { return m_toolListens; }};
     }
 
     int m_preparations = 0;
     QString m_preparationError;
+    /// What the kernel would say about the fake tool's port.
+    bool m_toolListens = false;
     std::unique_ptr<FakeRunners> m_clientRunners;
     std::unique_ptr<ClientSession> m_client;
     std::unique_ptr<Reports> m_reports;
@@ -125,6 +130,7 @@ private:
 
 void TestSessions::init()
 {
+    m_toolListens = false;
     m_preparations = 0;
     m_preparationError.clear();
 }
@@ -512,7 +518,7 @@ void TestSessions::clientRunsAtItsInterval()
 void TestSessions::restartRule_data()
 {
     QTest::addColumn<Times>("startsAndEnds"); // start, end, start, end, ...
-    QTest::addColumn<bool>("crashes");        // whether each end was a crash
+    QTest::addColumn<bool>("served");         // whether each tool served before its end
     QTest::addColumn<Times>("waits");         // what each end gives
     QTest::newRow("ended at once waits for the second") << Times{0, 100} << false << Times{900};
     QTest::newRow("ended after serving a while starts at once")
@@ -523,7 +529,7 @@ void TestSessions::restartRule_data()
     QTest::newRow("five exits spread wider go on")
         << Times{0, 10, 3000, 3010, 6000, 6010, 9000, 9010, 12000, 12010, 15000, 15010} << false
         << Times{990, 990, 990, 990, 990, 990};
-    QTest::newRow("crashes never give up, still once a second")
+    QTest::newRow("ends after serving never give up, still once a second")
         << Times{0, 10, 1000, 1010, 2000, 2010, 3000, 3010, 4000, 4010, 5000, 5010} << true
         << Times{990, 990, 990, 990, 990, 990};
 }
@@ -531,12 +537,12 @@ void TestSessions::restartRule_data()
 void TestSessions::restartRule()
 {
     QFETCH(Times, startsAndEnds);
-    QFETCH(bool, crashes);
+    QFETCH(bool, served);
     RestartRule rule;
     Times waits;
     for (qsizetype i = 0; i + 1 < startsAndEnds.size(); i += 2) {
         rule.started(startsAndEnds.at(i));
-        waits << rule.ended(startsAndEnds.at(i + 1), crashes);
+        waits << rule.ended(startsAndEnds.at(i + 1), served);
     }
     QTEST(waits, "waits");
 }
@@ -599,13 +605,43 @@ void TestSessions::serverStopsAToolThatKeepsEnding()
     FakeRunner *runner = runners.last();
     for (int start = 1; start <= RestartRule::DeathLimit; ++start) {
         QTRY_COMPARE(runner->starts, start);
-        runner->finishRun({QStringLiteral("exiting")});
+        // Ends at once without a word: it never served.
+        runner->finishRun();
         runQueuedWork();
     }
     QCOMPARE(failures, {ServerSession::Failure::KeepsEnding});
-    QCOMPARE(texts, {QStringLiteral("exiting")});
+    QCOMPARE(texts, {QString()});
     QTest::qWait(1500); // longer than a restart's wait: proves none comes
     QCOMPARE(runner->starts, RestartRule::DeathLimit);
+}
+
+void TestSessions::serverRestartsAToolThatStopsListening()
+{
+    FakeRunners runners;
+    ServerSession session(access(runners), [] { return QStringLiteral("5020"); });
+    QStringList restarts;
+    connect(&session, &ServerSession::restarted, this,
+            [&restarts](const QString &text) { restarts << text; });
+    session.tick();
+    FakeRunner *runner = runners.last();
+    // Hung by what it was sent: running, but its listening socket is gone.
+    m_toolListens = true;
+    session.tick();
+    m_toolListens = false;
+    session.tick();
+    QCOMPARE(runner->stops, 1);
+    QTRY_COMPARE(runner->starts, 2);
+    QCOMPARE(restarts.size(), 1);
+    // Having listened, it had served: such ends never stop the server.
+    for (int start = 2; start <= RestartRule::DeathLimit + 1; ++start) {
+        QTRY_COMPARE(runner->starts, start);
+        m_toolListens = true;
+        session.tick();
+        m_toolListens = false;
+        session.tick();
+    }
+    QTRY_COMPARE(runner->starts, RestartRule::DeathLimit + 2);
+    QCOMPARE(restarts.size(), RestartRule::DeathLimit + 1);
 }
 
 QTEST_GUILESS_MAIN(TestSessions)
