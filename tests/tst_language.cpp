@@ -51,7 +51,7 @@ void TestLanguage::textFollowsLanguageOffset_data()
         << 1000 << int(Text::HasFailed) << " has failed.";
     QTest::newRow("German failure prefix ends with a blank")
         << 0 << int(Text::ConnectionFailed) << "Verbindung zu ";
-    QTest::newRow("missing identifier is empty") << 1000 << 400 << QString();
+    QTest::newRow("missing identifier is empty") << 1000 << 499 << QString();
 }
 
 void TestLanguage::textFollowsLanguageOffset()

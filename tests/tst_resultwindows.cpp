@@ -456,8 +456,7 @@ void TestResultWindows::serverToolFailureShowsReasonOnce_data()
     QTest::addColumn<QString>("reason");
     const QString bind = QStringLiteral("listener bind failed: Address already in use");
     QTest::newRow("port taken") << QStringList{bind} << 0 << bind;
-    QTest::newRow("ended without a word")
-        << QStringList{} << 0 << QStringLiteral("The measuring tool has ended without a message.");
+    // A tool that ends while serving is started again without a box (the monitor tests).
     QTest::newRow("tool cannot start")
         << QStringList{} << 1
         << QStringLiteral("error: cannot start \"<tool>\": execvp: Permission denied");
