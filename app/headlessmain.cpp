@@ -12,9 +12,21 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <functional>
 
 namespace {
+
+// A reader of stdout that leaves (`| head`, a closed `tee`) then gives a write error instead of
+// killing the program, which ends orderly: tool stopped, files removed. A handler rather than
+// SIG_IGN, so the tool starts with the default again.
+void catchBrokenPipes()
+{
+    struct sigaction action = {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
 
 // What the chooser does before a mode starts: language and start-up values. The tool is made
 // ready by the session before each start, so a refusal there takes the one way out of it.
@@ -93,6 +105,7 @@ int runHeadless(int argc, char *argv[])
     // SIGINT, SIGTERM, SIGHUP: the orderly end, summary included, exit code 0. Taken from here
     // on, so a signal during the preparation still ends the measurement orderly.
     TerminationSignals termination;
+    catchBrokenPipes();
     if (const QString error = prepare(); !error.isEmpty()) {
         err << "torvane: " << error << '\n';
         return 1;

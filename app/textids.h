@@ -36,7 +36,6 @@ enum Id : int {
 
     // Deploying the measuring tool; %1 is a path, %2 the system's reason.
     UnsafeFolder = 390,
-    UnsafeParentFolder = 421,
     UntrustedExecutable = 391,
     CannotCreate = 392,
     CannotWrite = 393,
@@ -48,7 +47,19 @@ enum Id : int {
     ToolEndedSilently = 398,
     TorvaneServerMark = 399,
 
+    // The headless modes: the summary, the server's restarts.
+    SummaryNoRows = 400,
+    SummaryOneRow = 401,
+    SummaryRows = 402,       // %1 the count
+    SummaryFigures = 403,    // %1 rows, %2 first, %3 last time, %4 average, %5 min, %6 max
+    SummaryFailedRuns = 404, // %1 the count of failed runs
+    SummaryServerToClient = 405,
+    ToolRestarted = 406,   // %1 port
+    ToolKeepsEnding = 407, // %1 times, %2 seconds
+    IPv6OnlyListening = 408,
+
     ServerClosedConnection = 420,
+    UnsafeParentFolder = 421,
 };
 
 /// A block of identifiers in use, first to last; no text lies just outside it.
@@ -61,5 +72,6 @@ struct Range
 /// Every block in use: a text added at a block's end moves its last.
 inline constexpr Range Ranges[] = {{ErrorCaption, ErrorCaption},
                                    {InitialisationFailed, BufferColumn},
-                                   {UnsafeFolder, TorvaneServerMark}};
+                                   {UnsafeFolder, IPv6OnlyListening},
+                                   {ServerClosedConnection, UnsafeParentFolder}};
 } // namespace Text

@@ -2,12 +2,15 @@
 
 #include "failuretest.h"
 #include "hostname.h"
+#include "runspacing.h"
 
 #include <algorithm>
 
 ClientSession::ClientSession(ToolAccess tool, QObject *parent)
     : ToolSession(ResultWindowKind::client(), std::move(tool), parent)
 {
+    m_nextRun.setSingleShot(true);
+    connect(&m_nextRun, &QTimer::timeout, this, &ClientSession::startNextRun);
 }
 
 void ClientSession::setServerLookup(std::unique_ptr<ServerLookup> lookup)
@@ -29,6 +32,7 @@ bool ClientSession::start(const QString &serverName, const QString &portText, qi
     m_portText = portText;
     m_bufferBytes = bufferBytes;
     m_running = true;
+    m_failedInRow = 0;
     m_lookingUp = m_lookup && m_lookup->lookUp(serverName);
     return m_lookingUp || beginRuns(serverName);
 }
@@ -36,7 +40,7 @@ bool ClientSession::start(const QString &serverName, const QString &portText, qi
 bool ClientSession::beginRuns(const QString &target)
 {
     m_lookingUp = false;
-    m_command = clientCommand(tool().tempDir, target, m_portText, m_bufferBytes);
+    m_command = clientCommand(tool().tempDir, target, m_portText, m_bufferBytes, m_pace.run);
     // Lines printed before or during the stop were measured then, not now.
     m_toolOutput.clear();
     m_linesSeen = 0;
@@ -51,6 +55,7 @@ void ClientSession::stop()
 {
     m_running = false;
     m_timer.stop();
+    m_nextRun.stop();
 }
 
 void ClientSession::reset()
@@ -62,53 +67,90 @@ void ClientSession::reset()
 
 void ClientSession::onTick()
 {
-    if (!m_running || m_lookingUp)
+    // While the name is looked up and between runs nothing runs and nothing is printed.
+    if (!m_running || m_lookingUp || m_nextRun.isActive())
         return;
     // Taken first: a run found ended has all of its lines in the list already.
-    const bool runEnded = !runInProgress();
+    if (runInProgress())
+        return;
     if (m_skippingStaleRun) {
-        if (!runEnded)
-            return;
         m_skippingStaleRun = false;
         m_toolOutput.clear();
         m_linesSeen = 0;
         startNextRun();
         return;
     }
+    // A run is judged once, when it has ended: its lines come over several ticks, and a
+    // failure seen in the first of them would count again at each later one.
+    std::optional<StopReason> failure;
     if (m_toolOutput.size() > m_linesSeen) {
         m_linesSeen = m_toolOutput.size();
-        const QStringList fields = ParseString(m_toolOutput.last(), QLatin1Char(','));
-        ToolLine kind = readToolLine(fields);
-        // The server took the connection and broke it off while data went out: what the
-        // report counts never reached it.
-        if (kind == ToolLine::Report &&
-            std::any_of(m_toolOutput.cbegin(), m_toolOutput.cend() - 1, reportsBrokenConnection))
-            kind = ToolLine::NothingCarried;
-        switch (kind) {
-        case ToolLine::Report:
-            if (const std::optional<ReportOutcome> outcome =
-                    applyReport(fields, ReportSide::Client, QString()))
-                emit reported(*outcome);
-            break;
-        case ToolLine::NothingCarried:
-            if (countFailure(StopReason::ServerClosedConnection))
-                return;
-            break;
-        case ToolLine::Other:
-            if (reportsFailure(m_toolOutput.first()) &&
-                countFailure(startFailed() ? StopReason::ToolCannotStart
-                             : reportsBrokenConnection(m_toolOutput.first())
-                                 ? StopReason::ServerClosedConnection
-                                 : StopReason::ConnectionFailed))
-                return;
-            break;
+        failure = judgeRun();
+        if (failure && !m_pace.keepGoing && countFailure(*failure))
+            return;
+    }
+    runEnded(failure);
+}
+
+std::optional<ClientSession::StopReason> ClientSession::judgeRun()
+{
+    const QStringList fields = ParseString(m_toolOutput.last(), QLatin1Char(','));
+    ToolLine kind = readToolLine(fields);
+    // The server took the connection and broke it off while data went out: what the report
+    // counts never reached it.
+    const bool broken =
+        std::any_of(m_toolOutput.cbegin(), m_toolOutput.cend() - 1, reportsBrokenConnection);
+    if (kind == ToolLine::Report && broken)
+        kind = ToolLine::NothingCarried;
+    switch (kind) {
+    case ToolLine::Report:
+        if (const std::optional<ReportOutcome> outcome =
+                applyReport(fields, ReportSide::Client, QString())) {
+            m_runReported = true;
+            emit reported(*outcome);
+        }
+        return std::nullopt;
+    case ToolLine::NothingCarried:
+        return StopReason::ServerClosedConnection;
+    case ToolLine::Other:
+        break;
+    }
+    if (!reportsFailure(m_toolOutput.first()))
+        return std::nullopt;
+    if (startFailed())
+        return StopReason::ToolCannotStart;
+    return broken || reportsBrokenConnection(m_toolOutput.last())
+               ? StopReason::ServerClosedConnection
+               : StopReason::ConnectionFailed;
+}
+
+void ClientSession::runEnded(std::optional<StopReason> failure)
+{
+    if (m_pace.keepGoing) {
+        if (m_runReported) {
+            m_failedInRow = 0;
+        } else {
+            ++m_failedInRow;
+            const auto failureLine =
+                std::find_if(m_toolOutput.cbegin(), m_toolOutput.cend(), reportsFailure);
+            emit runFailed(failure.value_or(startFailed() ? StopReason::ToolCannotStart
+                                                          : StopReason::ConnectionFailed),
+                           failureLine != m_toolOutput.cend()
+                               ? *failureLine
+                               : (m_toolOutput.isEmpty() ? QString() : m_toolOutput.last()));
         }
     }
-    if (runEnded) {
-        m_toolOutput.clear();
-        m_linesSeen = 0;
+    m_toolOutput.clear();
+    m_linesSeen = 0;
+    // A slot of runFailed() may have stopped or closed the session.
+    if (!m_running)
+        return;
+    const qint64 wait =
+        runSpacing(m_pace.interval, m_failedInRow).count() - m_sinceRunStart.elapsed();
+    if (wait > 0)
+        m_nextRun.start(int(wait));
+    else
         startNextRun();
-    }
 }
 
 bool ClientSession::countFailure(StopReason reason)
@@ -123,6 +165,8 @@ bool ClientSession::countFailure(StopReason reason)
 
 bool ClientSession::startNextRun()
 {
+    m_runReported = false;
+    m_sinceRunStart.start();
     const QString error = startRun(m_command);
     if (error.isEmpty())
         return true;

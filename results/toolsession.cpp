@@ -2,13 +2,15 @@
 
 #include "processrunner.h"
 
+#include <QDateTime>
+
 RunnerFactory processRunners()
 {
     return [] { return std::make_unique<ProcessRunner>(); };
 }
 
 ToolSession::ToolSession(const ResultWindowKind &kind, ToolAccess tool, QObject *parent)
-    : QObject(parent), m_tool(std::move(tool)), m_reportStep(kind), m_clock(&QTime::currentTime)
+    : QObject(parent), m_tool(std::move(tool)), m_reportStep(kind), m_clock(&QDateTime::currentDateTime)
 {
     m_timer.setInterval(TickInterval);
     connect(&m_timer, &QTimer::timeout, this, &ToolSession::tick);
@@ -29,8 +31,7 @@ void ToolSession::close()
 {
     m_closed = true;
     m_timer.stop();
-    if (m_runner && m_runner->isRunning())
-        m_runner->stop();
+    stopRun();
     m_runner.reset();
 }
 
@@ -65,13 +66,24 @@ bool ToolSession::runInProgress() const
     return m_runner && m_runner->isRunning();
 }
 
+void ToolSession::stopRun()
+{
+    if (runInProgress())
+        m_runner->stop();
+}
+
 std::optional<ReportOutcome> ToolSession::applyReport(const QStringList &fields, ReportSide side,
                                                       const QString &listeningPort)
 {
-    std::optional<ReportOutcome> outcome =
-        m_reportStep.apply(readOutputValues(fields, side, listeningPort), m_rowCount, m_clock());
+    const TOutputValues values = readOutputValues(fields, side, listeningPort);
+    const QDateTime now = m_clock();
+    std::optional<ReportOutcome> outcome = m_reportStep.apply(values, m_rowCount, now.time());
     if (outcome) {
         m_rowCount = outcome->clearAfter ? 0 : (outcome->clearBefore ? 1 : m_rowCount + 1);
+        // A report line holds both as plain digits.
+        outcome->bitsPerSecond = values.Speed.toLongLong();
+        outcome->bytes = values.Transfer.toLongLong();
+        outcome->measuredAt = now;
     }
     return outcome;
 }

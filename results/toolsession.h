@@ -1,6 +1,7 @@
 #pragma once
 
 #include "consolerunner.h"
+#include "listeningport.h"
 #include "reportoutcome.h"
 #include "reportstep.h"
 
@@ -39,6 +40,8 @@ struct ToolAccess
     RunnerFactory makeRunner;
     /// Called before every start; may be empty when there is nothing to prepare.
     ToolPreparation prepare;
+    /// Whether something listens on a TCP port: how a server session sees its tool listen.
+    std::function<bool(quint16)> listening = tcpPortListening;
 };
 
 /*!
@@ -70,8 +73,8 @@ public:
     int rowCount() const { return m_rowCount; }
     /// The tool's lines not yet let go of.
     const QStringList &toolOutput() const { return m_toolOutput; }
-    /// The time of day that stamps each row; the system's clock unless a test sets another.
-    void setClock(std::function<QTime()> clock) { m_clock = std::move(clock); }
+    /// The time that stamps each row; the system's clock unless a test sets another.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 signals:
     /// An accepted report line: what it changes in a result list and chart.
@@ -90,8 +93,14 @@ protected:
     QString startRun(const ToolCommand &command);
     /// Whether the runner reports a run in progress.
     bool runInProgress() const;
+    /// Ends a run in progress; returns when the tool has ended.
+    void stopRun();
+    /// Whether close() was called: nothing starts any more.
+    bool closed() const { return m_closed; }
     /// Whether the last start failed, so the run's lines are the runner's own.
     bool startFailed() const { return m_startFailed; }
+    /// Whether the last run ended by a crash.
+    bool runCrashed() const { return m_runner && m_runner->crashed(); }
 
     /// The report step for one split report line; empty when the line was dropped.
     std::optional<ReportOutcome> applyReport(const QStringList &fields, ReportSide side,
@@ -108,7 +117,7 @@ private:
     ToolAccess m_tool;
     std::unique_ptr<ConsoleRunner> m_runner;
     ReportStep m_reportStep;
-    std::function<QTime()> m_clock;
+    std::function<QDateTime()> m_clock;
     int m_rowCount = 0;
     bool m_startFailed = false;
     bool m_closed = false;

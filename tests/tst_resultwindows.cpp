@@ -535,8 +535,7 @@ void TestResultWindows::serverToolFailureShowsReasonOnce_data()
     QTest::newRow("port taken") << QStringList{bind} << 0 << bind;
     QTest::newRow("port taken, another line after it in the same tick")
         << QStringList{bind, QStringLiteral("Server listening on TCP port 6001")} << 0 << bind;
-    QTest::newRow("ended without a word")
-        << QStringList{} << 0 << QStringLiteral("The measuring tool has ended without a message.");
+    // A tool that ends while serving is started again without a box (the monitor tests).
     QTest::newRow("tool cannot start")
         << QStringList{} << 1
         << QStringLiteral("error: cannot start \"<tool>\": execvp: Permission denied");
