@@ -1,0 +1,7 @@
+# The Prometheus exporter: addresses, exposition against the format's rules, the endpoint under
+# careless and hostile scrapers.
+torvane_add_test(tst_probemetrics SOURCES tst_probemetrics.cpp LIBS torvane_metrics)
+torvane_add_test(tst_metricsendpoint SOURCES tst_metricsendpoint.cpp
+    LIBS torvane_metricsendpoint Qt6::Network TIMEOUT 180)
+target_compile_definitions(tst_probemetrics PRIVATE
+    TORVANE_TEST_VERSION="${PROJECT_VERSION}" TORVANE_TEST_IPERF_VERSION="${TORVANE_IPERF_VERSION}")
