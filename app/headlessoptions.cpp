@@ -13,9 +13,10 @@ const QString kPort = QStringLiteral("--port");
 const QString kSize = QStringLiteral("--size");
 const QString kCount = QStringLiteral("--count");
 const QString kFormat = QStringLiteral("--format");
+const QString kMetrics = QStringLiteral("--metrics");
 
 const QStringList kFlags{kServer, kClient, kBrowse};
-const QStringList kValueOptions{kPort, kSize, kCount, kFormat};
+const QStringList kValueOptions{kPort, kSize, kCount, kFormat, kMetrics};
 const QStringList kClientOnly{kSize, kCount, kFormat};
 
 const QMap<QString, OutputFormat> kFormats{{QStringLiteral("text"), OutputFormat::Text},
@@ -151,6 +152,14 @@ std::optional<QString> readValues(const Given &given, HeadlessOptions &options)
             return invalidValue(kFormat, format, QStringLiteral("text, csv or json"));
         options.format = kFormats.value(format);
     }
+    if (given.values.contains(kMetrics)) {
+        const QString address = given.values.value(kMetrics);
+        options.metrics = parseMetricsAddress(address);
+        if (!options.metrics)
+            return invalidValue(kMetrics, address,
+                                QStringLiteral("[ADDRESS]:PORT, an IP address (IPv6 in brackets) "
+                                               "and a port from 1 to 65535"));
+    }
     return std::nullopt;
 }
 
@@ -196,8 +205,9 @@ QString usageText()
     return QStringLiteral(
         "Usage:\n"
         "  torvane                      start the windows\n"
-        "  torvane --server [--port N]\n"
+        "  torvane --server [--port N] [--metrics [ADDR]:PORT]\n"
         "  torvane --client HOST [--port N] [--size KB] [--count N] [--format text|csv|json]\n"
+        "                       [--metrics [ADDR]:PORT]\n"
         "  torvane --client --browse\n"
         "\n"
         "Measures the TCP throughput between two computers with iperf 2, without a display.\n"
@@ -210,6 +220,8 @@ QString usageText()
         "  --size KB        socket buffer size in KB, 1 to 999 (default 2)\n"
         "  --count N        number of measurements, 0 until interrupted (default 0)\n"
         "  --format F       rows as text, csv (with a header) or json (one object per line)\n"
+        "  --metrics [ADDR]:PORT  serve Prometheus metrics at http://ADDR:PORT/metrics;\n"
+        "                   :PORT on every interface, IPv6 in brackets ([::1]:9466)\n"
         "  -h, --help       show this help\n"
         "  --version        show the version\n"
         "\n"

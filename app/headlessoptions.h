@@ -1,5 +1,7 @@
 #pragma once
 
+#include "metricsaddress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,8 @@ struct HeadlessOptions
     /// Runs to measure; 0 measures until interrupted.
     qint64 count = 0;
     OutputFormat format = OutputFormat::Text;
+    /// Where the Prometheus metrics are served; none without --metrics.
+    std::optional<MetricsAddress> metrics;
 };
 
 /// The parsed options, or the message naming what was wrong with them.

@@ -1,7 +1,5 @@
 #include "probemetrics.h"
 
-#include "speedstatistics.h"
-
 #include <prometheus/text_serializer.h>
 
 #include <cmath>
@@ -96,12 +94,11 @@ void ProbeMetrics::recordResult(const QString &peer, qint64 bitsPerSecond, qint6
     series.speeds.Observe(double(bitsPerSecond));
 }
 
-void ProbeMetrics::recordStatistics(const SpeedStatistics &statistics)
+void ProbeMetrics::recordStatistics(qint64 average, qint64 minimum, qint64 maximum)
 {
-    m_average.Set(double(statistics.AverageSpeed()) * BinaryMega);
-    m_minimum.Set(statistics.hasMinSpeed() ? double(statistics.MinSpeed()) * BinaryMega
-                                           : std::nan(""));
-    m_maximum.Set(double(statistics.MaxSpeed()) * BinaryMega);
+    m_average.Set(double(average) * BinaryMega);
+    m_minimum.Set(maximum > 0 ? double(minimum) * BinaryMega : std::nan(""));
+    m_maximum.Set(double(maximum) * BinaryMega);
 }
 
 void ProbeMetrics::recordFailedRun(const QString &peer)

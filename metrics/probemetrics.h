@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-class SpeedStatistics;
-
 /*!
  * \brief The metrics of one headless probe in Prometheus' terms: per far end the newest speed and
  * its time, counters of results, bytes and failed runs and a histogram of the speeds; the running
@@ -37,8 +35,10 @@ public:
     void addPeer(const QString &peer);
     /// One accepted result from \a peer, timed \a unixTime (seconds since the epoch).
     void recordResult(const QString &peer, qint64 bitsPerSecond, qint64 bytes, double unixTime);
-    /// The running average, minimum and maximum after a result, as the windows show them.
-    void recordStatistics(const SpeedStatistics &statistics);
+    /// The running average, minimum and maximum after a result, in whole Mbit/s of 2^20 as the
+    /// windows show them. A maximum of 0 means no speed above 0 has come since the figures
+    /// started: the minimum then reads NaN, not the windows' 10000.
+    void recordStatistics(qint64 average, qint64 minimum, qint64 maximum);
     void recordFailedRun(const QString &peer);
 
     std::shared_ptr<prometheus::Registry> registry() const { return m_registry; }

@@ -29,8 +29,6 @@ public:
 
     qint64 MaxSpeed() const { return m_maxSpeed; }
     qint64 MinSpeed() const { return m_minSpeed; }
-    /// Whether a speed above 0 has come since the last reset.
-    bool hasMinSpeed() const { return m_hasMinSpeed; }
     qint64 TotalSpeed() const { return m_totalSpeed; }
     qint64 AverageSpeed() const { return m_averageSpeed; }
 

@@ -5,3 +5,4 @@ torvane_add_test(tst_metricsendpoint SOURCES tst_metricsendpoint.cpp
     LIBS torvane_metricsendpoint Qt6::Network TIMEOUT 180)
 target_compile_definitions(tst_probemetrics PRIVATE
     TORVANE_TEST_VERSION="${PROJECT_VERSION}" TORVANE_TEST_IPERF_VERSION="${TORVANE_IPERF_VERSION}")
+torvane_add_test(tst_metricsoption SOURCES tst_metricsoption.cpp LIBS torvane_headless)

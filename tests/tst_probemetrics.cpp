@@ -1,6 +1,5 @@
 #include "metricsaddress.h"
 #include "probemetrics.h"
-#include "speedstatistics.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -218,18 +217,13 @@ void TestProbeMetrics::hostileFarEnd()
 void TestProbeMetrics::statisticsAsTheWindowsShowThem()
 {
     ProbeMetrics metrics(ProbeMetrics::Role::Client);
-    SpeedStatistics statistics;
-    metrics.recordStatistics(statistics);
+    metrics.recordStatistics(0, 10000, 0);
     Exposition exposition = read(metrics.exposition());
     // No speed above 0 yet: the windows' 10000 would read as a real minimum.
     QVERIFY(
         exposition.samples.contains(R"(torvane_minimum_speed_bits_per_second{role="client"} Nan)"));
 
-    for (const qint64 speed : {90, 95, 100}) {
-        statistics.addExtremes(speed);
-        QVERIFY(statistics.addToTotal(speed, speed == 90 ? 1 : speed == 95 ? 2 : 3));
-    }
-    metrics.recordStatistics(statistics);
+    metrics.recordStatistics(95, 90, 100);
     exposition = read(metrics.exposition());
     const QStringList expected{R"(torvane_average_speed_bits_per_second{role="client"} 99614720)",
                                R"(torvane_minimum_speed_bits_per_second{role="client"} 94371840)",
