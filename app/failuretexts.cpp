@@ -17,4 +17,16 @@ QString serverCannotListen(const QString &portText, const QString &toolText)
            (toolText.isEmpty() ? text(Text::ToolEndedSilently) : toolText);
 }
 
+QString serverToolKeepsEnding(int times, int seconds, const QString &toolText)
+{
+    const QString stops = text(Text::ToolKeepsEnding).arg(times).arg(seconds);
+    return toolText.isEmpty() ? stops : stops + QStringLiteral("\r\n") + toolText;
+}
+
+QString serverToolRestarted(const QString &portText, const QString &toolText)
+{
+    const QString restarted = text(Text::ToolRestarted).arg(portText);
+    return toolText.isEmpty() ? restarted : restarted + QStringLiteral(" (") + toolText + ')';
+}
+
 } // namespace FailureTexts

@@ -15,4 +15,12 @@ QString connectionFailed(const QString &serverName);
 /// when it printed nothing, that it ended without a message; on two lines.
 QString serverCannotListen(const QString &portText, const QString &toolText);
 
+/// A server tool that ended \a times within \a seconds, so it is not started again, with what it
+/// printed last
+/// (\a toolText) when anything; on two lines.
+QString serverToolKeepsEnding(int times, int seconds, const QString &toolText);
+
+/// A server tool that ended, printing \a toolText last, and listens again on \a portText.
+QString serverToolRestarted(const QString &portText, const QString &toolText);
+
 } // namespace FailureTexts

@@ -9,6 +9,14 @@ HeadlessClient::HeadlessClient(const HeadlessOptions &options, QTextStream &out,
     follow(m_session);
     connect(&m_session, &ToolSession::reported, this, &HeadlessClient::onReported);
     connect(&m_session, &ClientSession::failed, this, &HeadlessClient::onFailed);
+    connect(&m_session, &ClientSession::runFailed, this, &HeadlessClient::onRunFailed);
+    ClientSession::Pace pace;
+    pace.run.seconds = options.timeSeconds;
+    pace.run.reverse = options.reverse;
+    pace.interval = std::chrono::seconds(options.intervalSeconds);
+    pace.keepGoing = options.keepGoing;
+    m_session.setPace(pace);
+    setDirection(options.reverse ? Direction::ServerToClient : Direction::ClientToServer);
 }
 
 void HeadlessClient::start()
@@ -29,11 +37,21 @@ void HeadlessClient::onReported(const ReportOutcome &outcome)
 
 void HeadlessClient::onFailed(ClientSession::StopReason reason, const QString &toolText)
 {
+    fail(failureText(reason, toolText));
+}
+
+void HeadlessClient::onRunFailed(ClientSession::StopReason reason, const QString &toolText)
+{
+    writeOut(m_formatter.row(takeFailure(m_options.host, failureText(reason, toolText), toolText)));
+}
+
+QString HeadlessClient::failureText(ClientSession::StopReason reason, const QString &toolText) const
+{
     // As the window says it: a tool that cannot start is no fault of the network. The tool's
     // own words follow, which the window's box leaves out.
     if (reason == ClientSession::StopReason::ToolCannotStart)
-        fail(toolText);
-    else
-        fail(FailureTexts::connectionFailed(m_options.host) + QStringLiteral(" (") + toolText +
-             QLatin1Char(')'));
+        return toolText;
+    const QString failed = FailureTexts::connectionFailed(m_options.host);
+    return toolText.isEmpty() ? failed
+                              : failed + QStringLiteral(" (") + toolText + QLatin1Char(')');
 }

@@ -1,6 +1,7 @@
 #include "headlessmain.h"
 
 #include "headlessclient.h"
+#include "headlessmetrics.h"
 #include "headlessoptions.h"
 #include "headlessserver.h"
 #include "iperfdeployment.h"
@@ -13,7 +14,20 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <csignal>
+
 namespace {
+
+// A reader of stdout that leaves (`| head`, a closed `tee`) then gives a write error instead of
+// killing the program, which ends orderly: tool stopped, files removed. A handler rather than
+// SIG_IGN, so the tool starts with the default again.
+void catchBrokenPipes()
+{
+    struct sigaction action = {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
 
 // What the chooser does before a mode starts: language, start-up values, the tool written.
 // The error text, empty when the measurement may start.
@@ -84,18 +98,38 @@ int runHeadless(int argc, char *argv[])
     case Mode::Client:
         break;
     }
+    // Before the tool is written: a port that is taken ends the program with nothing to undo.
+    std::unique_ptr<HeadlessMetrics> metrics;
+    if (const auto &address = parsed.options->metrics) {
+        QString error;
+        metrics =
+            HeadlessMetrics::open(*address,
+                                  parsed.options->mode == Mode::Server ? ProbeMetrics::Role::Server
+                                                                       : ProbeMetrics::Role::Client,
+                                  &error);
+        if (!metrics) {
+            err << "torvane: cannot serve --metrics on " << address->text() << ": " << error
+                << '\n';
+            return 1;
+        }
+    }
     // SIGINT, SIGTERM, SIGHUP: the orderly end, summary included, exit code 0. Taken from here
     // on, so a signal during the preparation still ends the measurement orderly.
     TerminationSignals termination;
+    catchBrokenPipes();
     if (const QString error = prepare(); !error.isEmpty()) {
         err << "torvane: " << error << '\n';
         return 1;
     }
     if (parsed.options->mode == Mode::Server) {
         HeadlessServer server(parsed.options->portText, out, err);
+        if (metrics)
+            metrics->follow(server);
         return measure(server, termination);
     }
     HeadlessClient client(*parsed.options, out, err);
+    if (metrics)
+        metrics->follow(client);
     client.start();
     return measure(client, termination);
 }

@@ -12,6 +12,9 @@ ToolAccess headlessToolAccess();
 /*!
  * \brief What the headless server and client share: the session's rows go out as lines, and
  * the end closes the session, prints the summary and removes the tool's files.
+ *
+ * A reader of stdout that leaves (a closed pipe, `| head`) ends the measurement the same
+ * orderly way, with exit code 0; any other write error with 1.
  */
 class HeadlessMeasurement : public QObject
 {
@@ -23,6 +26,11 @@ public:
     void finish(int exitCode);
 
 signals:
+    /// A result was taken: its row and the summary so far. For anything that follows the
+    /// results without reading the output.
+    void measured(const ResultRow &row, const RunSummary &soFar);
+    /// A run failed and the measurement goes on (--keep-going).
+    void runFailed(const ResultRow &row);
     /// The end has begun: nothing is measured any more.
     void finishing();
     void finished(int exitCode);
@@ -32,9 +40,15 @@ protected:
 
     /// Connects the session's signals that both modes treat alike.
     void follow(ToolSession &session);
-    /// The row of an accepted report, counted for the summary.
+    /// The row of an accepted report, counted for the summary and told by measured().
     ResultRow take(const ReportOutcome &outcome);
+    /// A failed run's row, counted for the summary and told by runFailed().
+    ResultRow takeFailure(const QString &farEnd, const QString &error, const QString &toolText);
+    void setDirection(Direction direction) { m_direction = direction; }
+    /// Writes \a line on stdout; a write that fails ends the measurement.
     void writeOut(const QString &line);
+    /// Writes \a line on stderr, prefixed with the program's name.
+    void writeErr(const QString &line);
     /// Reports \a message on stderr and finishes with exit code 1.
     void fail(const QString &message);
 
@@ -44,6 +58,10 @@ protected:
 private:
     ToolSession *m_session = nullptr;
     RowFormatter m_summaryFormatter;
+    RunSummary summary() const;
+
     RunTally m_tally;
+    Direction m_direction = Direction::ClientToServer;
+    bool m_outBroken = false;
     bool m_finished = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <tuple>
+
 namespace {
 
 const QString kServer = QStringLiteral("--server");
@@ -13,11 +15,19 @@ const QString kPort = QStringLiteral("--port");
 const QString kSize = QStringLiteral("--size");
 const QString kCount = QStringLiteral("--count");
 const QString kFormat = QStringLiteral("--format");
+const QString kKeepGoing = QStringLiteral("--keep-going");
+const QString kInterval = QStringLiteral("--interval");
+const QString kTime = QStringLiteral("--time");
+const QString kReverse = QStringLiteral("--reverse");
 const QString kMetrics = QStringLiteral("--metrics");
 
-const QStringList kFlags{kServer, kClient, kBrowse};
-const QStringList kValueOptions{kPort, kSize, kCount, kFormat, kMetrics};
-const QStringList kClientOnly{kSize, kCount, kFormat};
+const QStringList kFlags{kServer, kClient, kBrowse, kKeepGoing, kReverse};
+const QStringList kModeFlags{kServer, kClient, kBrowse};
+const QStringList kValueOptions{kPort, kSize, kCount, kFormat, kInterval, kTime, kMetrics};
+const QStringList kClientOnly{kSize, kCount, kFormat, kKeepGoing, kInterval, kTime, kReverse};
+
+// A day: longer runs or gaps are typing errors rather than a plan.
+constexpr qint64 kMaxSeconds = 86400;
 
 const QMap<QString, OutputFormat> kFormats{{QStringLiteral("text"), OutputFormat::Text},
                                            {QStringLiteral("csv"), OutputFormat::Csv},
@@ -96,6 +106,10 @@ std::optional<QString> decideMode(const Given &given, HeadlessOptions::Mode &mod
         if (!given.values.isEmpty())
             return QStringLiteral("option %1 needs --server or --client")
                 .arg(given.values.firstKey());
+        for (const QString &flag : given.flags) {
+            if (!kModeFlags.contains(flag))
+                return QStringLiteral("option %1 needs --client").arg(flag);
+        }
         return QStringLiteral("unexpected argument \"%1\"").arg(given.positional.constFirst());
     }
     mode = server   ? HeadlessOptions::Mode::Server
@@ -107,7 +121,9 @@ std::optional<QString> decideMode(const Given &given, HeadlessOptions::Mode &mod
 std::optional<QString> checkOptionsOfMode(const Given &given, HeadlessOptions::Mode mode)
 {
     using Mode = HeadlessOptions::Mode;
-    for (const QString &option : given.values.keys()) {
+    for (const QString &option : given.values.keys() + given.flags) {
+        if (kModeFlags.contains(option))
+            continue;
         if (mode == Mode::Browse)
             return QStringLiteral("option %1 does not apply to --browse").arg(option);
         if (mode == Mode::Server && kClientOnly.contains(option))
@@ -118,6 +134,9 @@ std::optional<QString> checkOptionsOfMode(const Given &given, HeadlessOptions::M
         return QStringLiteral("unexpected argument \"%1\"").arg(given.positional.at(hosts));
     if (given.positional.size() < hosts)
         return QStringLiteral("--client needs a HOST (or --browse)");
+    if (hosts > 0 && given.positional.constFirst().trimmed().isEmpty())
+        return QStringLiteral("invalid value \"%1\" for HOST: expected a host name or address")
+            .arg(given.positional.constFirst());
     return std::nullopt;
 }
 
@@ -146,6 +165,21 @@ std::optional<QString> readValues(const Given &given, HeadlessOptions &options)
             return invalidValue(kCount, count, QStringLiteral("a whole number, 0 for no end"));
         options.count = count.toLongLong();
     }
+    for (const auto &[option, seconds, lowest] :
+         {std::tuple{kInterval, &options.intervalSeconds, 1},
+          std::tuple{kTime, &options.timeSeconds, 1}}) {
+        if (!given.values.contains(option))
+            continue;
+        const QString value = given.values.value(option);
+        if (!isWholeNumber(value) || value.toLongLong() < lowest ||
+            value.toLongLong() > kMaxSeconds)
+            return invalidValue(
+                option, value,
+                QStringLiteral("whole seconds from %1 to %2").arg(lowest).arg(kMaxSeconds));
+        *seconds = value.toInt();
+    }
+    options.keepGoing = given.flags.contains(kKeepGoing);
+    options.reverse = given.flags.contains(kReverse);
     if (given.values.contains(kFormat)) {
         const QString format = given.values.value(kFormat);
         if (!kFormats.contains(format))
@@ -207,6 +241,7 @@ QString usageText()
         "  torvane                      start the windows\n"
         "  torvane --server [--port N] [--metrics [ADDR]:PORT]\n"
         "  torvane --client HOST [--port N] [--size KB] [--count N] [--format text|csv|json]\n"
+        "                       [--keep-going] [--interval SECONDS] [--time SECONDS] [--reverse]\n"
         "                       [--metrics [ADDR]:PORT]\n"
         "  torvane --client --browse\n"
         "\n"
@@ -220,6 +255,11 @@ QString usageText()
         "  --size KB        socket buffer size in KB, 1 to 999 (default 2)\n"
         "  --count N        number of measurements, 0 until interrupted (default 0)\n"
         "  --format F       rows as text, csv (with a header) or json (one object per line)\n"
+        "  --keep-going     a failed run is a row of its own, never the end; an unreachable\n"
+        "                   server is tried less often, at least every 10 seconds\n"
+        "  --interval S     seconds from one run's start to the next (default: back to back)\n"
+        "  --time S         seconds of one run (default 1)\n"
+        "  --reverse        measure from the server to the client\n"
         "  --metrics [ADDR]:PORT  serve Prometheus metrics at http://ADDR:PORT/metrics;\n"
         "                   :PORT on every interface, IPv6 in brackets ([::1]:9466)\n"
         "  -h, --help       show this help\n"

@@ -28,6 +28,14 @@ struct HeadlessOptions
     /// Runs to measure; 0 measures until interrupted.
     qint64 count = 0;
     OutputFormat format = OutputFormat::Text;
+    /// Failed runs become rows of their own instead of ending the client.
+    bool keepGoing = false;
+    /// Seconds from one run's start to the next; 0 runs them back to back.
+    int intervalSeconds = 0;
+    /// Seconds of one run.
+    int timeSeconds = 1;
+    /// The server sends, the client receives.
+    bool reverse = false;
     /// Where the Prometheus metrics are served; none without --metrics.
     std::optional<MetricsAddress> metrics;
 };

@@ -46,5 +46,16 @@ enum Id : int {
     CannotListen = 397,
     ToolEndedSilently = 398,
     TorvaneServerMark = 399,
+
+    // The headless modes: the summary, the server's restarts.
+    SummaryNoRows = 400,
+    SummaryOneRow = 401,
+    SummaryRows = 402,       // %1 the count
+    SummaryFigures = 403,    // %1 rows, %2 first, %3 last time, %4 average, %5 min, %6 max
+    SummaryFailedRuns = 404, // %1 the count of failed runs
+    SummaryServerToClient = 405,
+    ToolRestarted = 406,   // %1 port
+    ToolKeepsEnding = 407, // %1 times, %2 seconds
+    IPv6OnlyListening = 408,
 };
 } // namespace Text

@@ -74,6 +74,24 @@ constexpr TextPair kTexts[] = {
      "The measuring tool has ended without a message."},
     // Marks a Torvane server in the computer browser.
     {Text::TorvaneServerMark, " (Torvane-Server)", " (Torvane server)"},
+    // The headless modes.
+    {Text::SummaryNoRows, "Zusammenfassung: 0 Zeilen", "summary: 0 rows"},
+    {Text::SummaryOneRow, "1 Zeile", "1 row"},
+    {Text::SummaryRows, "%1 Zeilen", "%1 rows"},
+    {Text::SummaryFigures,
+     "Zusammenfassung: %1 von %2 bis %3, Durchschnitt %4, Minimum %5, Maximum %6",
+     "summary: %1 from %2 to %3, average %4, minimum %5, maximum %6"},
+    {Text::SummaryFailedRuns, ", %1 fehlgeschlagene Messungen", ", %1 failed runs"},
+    {Text::SummaryServerToClient, " (vom Server zum Client)", " (server to client)"},
+    {Text::ToolRestarted, "Das Messprogramm hatte sich beendet und lauscht wieder auf Port %1.",
+     "The measuring tool had ended and listens again on port %1."},
+    {Text::ToolKeepsEnding,
+     "Das Messprogramm hat sich %1-mal in %2 Sekunden beendet; der Server hält an.",
+     "The measuring tool ended %1 times within %2 seconds; the server stops."},
+    {Text::IPv6OnlyListening,
+     "net.ipv6.bindv6only ist 1: der Server lauscht nur über IPv6, IPv4-Clients erreichen ihn "
+     "nicht.",
+     "net.ipv6.bindv6only is 1: the server listens on IPv6 only, IPv4 clients cannot reach it."},
 };
 
 const QHash<int, QString> &table()

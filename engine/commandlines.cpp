@@ -48,16 +48,27 @@ QString hostArgument(const QString &ServerName)
     return bracketedLiteral ? ServerName.mid(1, ServerName.size() - 2) : ServerName;
 }
 
+bool isIPv6Literal(const QString &host)
+{
+    return host.contains(QLatin1Char(':'));
+}
+
 ToolCommand clientCommand(const QString &TempDir, const QString &ServerName,
-                          const QString &portText, qint64 bufferBytes)
+                          const QString &portText, qint64 bufferBytes, const ClientRun &run)
 {
     // The server name is always quoted in the text, like the path: it is the one free-form value.
     const qsizetype serverNameIndex = 1;
-    const QStringList arguments{"-c", hostArgument(ServerName),
-                                "-p", portText,
-                                "-w", QString::number(bufferBytes),
-                                "-t", "1",
-                                "-y", "C"};
+    const QString host = hostArgument(ServerName);
+    QStringList arguments{"-c", host,
+                          "-p", portText,
+                          "-w", QString::number(bufferBytes),
+                          "-t", QString::number(run.seconds),
+                          "-y", "C"};
+    // Without it the tool fails to connect to a scoped link-local address ("Invalid argument").
+    if (isIPv6Literal(host))
+        arguments << "-V";
+    if (run.reverse)
+        arguments << "-R";
     return {toolPath(TempDir), arguments, {serverNameIndex}};
 }
 

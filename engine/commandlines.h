@@ -29,9 +29,23 @@ ToolCommand serverCommand(const QString &TempDir, const QString &portText);
 /// ("[fd00::1]") without them, anything else unchanged.
 QString hostArgument(const QString &ServerName);
 
-/// One client run of a second against \a ServerName with a socket buffer of \a bufferBytes.
+/// Whether \a host (as hostArgument() gives it) is an IPv6 literal, with or without a scope
+/// ("fe80::1%eth0"): the tool then needs its IPv6 switch. No host name holds a colon.
+bool isIPv6Literal(const QString &host);
+
+/// \brief How one client run measures: its length and its direction.
+struct ClientRun
+{
+    /// The tool's run time in seconds.
+    int seconds = 1;
+    /// The server sends and the client receives (the tool's -R).
+    bool reverse = false;
+};
+
+/// One client run against \a ServerName with a socket buffer of \a bufferBytes; an IPv6
+/// literal adds the tool's IPv6 switch.
 ToolCommand clientCommand(const QString &TempDir, const QString &ServerName,
-                          const QString &portText, qint64 bufferBytes);
+                          const QString &portText, qint64 bufferBytes, const ClientRun &run = {});
 
 /// \brief The client's socket buffer size as read from the chooser's size text.
 struct BufferSize

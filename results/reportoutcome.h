@@ -2,6 +2,7 @@
 
 #include "colorvalue.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,11 @@ struct ReportOutcome
     QStringList row;
     /// The speed in Mbit/s: the chart's new sample.
     qint64 sample = 0;
+    /// The tool's own figures: bits per second and bytes.
+    qint64 bitsPerSecond = 0;
+    qint64 bytes = 0;
+    /// When the line was taken, as local date and time.
+    QDateTime measuredAt;
     /// `GradeColor` after this line: the series colour and the top-right text colour.
     ColorValue gradeColor = 0;
     /// The speed with its unit: the top-right text.

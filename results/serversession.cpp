@@ -8,19 +8,22 @@ ServerSession::ServerSession(ToolAccess tool, std::function<QString()> portText,
     : ToolSession(ResultWindowKind::server(), std::move(tool), parent),
       m_portText(std::move(portText))
 {
+    m_clock.start();
+    m_restart.setSingleShot(true);
+    connect(&m_restart, &QTimer::timeout, this, &ServerSession::restartTool);
     m_timer.start();
 }
 
 void ServerSession::onTick()
 {
-    if (m_failed)
+    if (m_failed || m_restart.isActive())
         return;
     if (!m_toolStarted) {
         startTool();
         return;
     }
     // Taken first: a tool found ended has all of its lines in the list already.
-    const bool toolEnded = !runInProgress();
+    const bool ended = !runInProgress();
     // Why the tool failed: that it cannot listen, else what it said last before it ended.
     QString message;
     bool cannotListen = false;
@@ -38,17 +41,20 @@ void ServerSession::onTick()
             message = line;
         cannotListen = cannotListen || reportsListenFailure(line);
     }
-    if (!toolEnded && !cannotListen)
+    if (!ended && !cannotListen)
         return;
-    m_failed = true;
-    m_timer.stop();
-    emit toolFailed(message);
+    // A taken port at the start is the user's to mend; started again it would fail the same.
+    if (!m_restartedOnce && (cannotListen || startFailed()))
+        giveUp(Failure::CannotListen, message);
+    else
+        toolEnded(message);
 }
 
 void ServerSession::startTool()
 {
     m_toolStarted = true;
     m_listeningPort = m_portText();
+    m_restartRule.started(m_clock.elapsed());
     const QString error = startRun(serverCommand(tool().tempDir, m_listeningPort));
     if (error.isEmpty()) {
         if (runInProgress())
@@ -58,4 +64,40 @@ void ServerSession::startTool()
     m_failed = true;
     m_timer.stop();
     emit toolNotReady(error);
+}
+
+void ServerSession::toolEnded(const QString &toolText)
+{
+    // One that printed that it cannot listen may still run.
+    stopRun();
+    const qint64 wait = m_restartRule.ended(m_clock.elapsed());
+    if (wait < 0) {
+        giveUp(Failure::KeepsEnding, toolText);
+        return;
+    }
+    m_lastEndText = toolText;
+    m_restart.start(int(wait));
+}
+
+void ServerSession::restartTool()
+{
+    if (closed())
+        return;
+    m_restartedOnce = true;
+    m_restartRule.started(m_clock.elapsed());
+    const QString error = startRun(serverCommand(tool().tempDir, m_listeningPort));
+    if (!error.isEmpty()) {
+        m_failed = true;
+        m_timer.stop();
+        emit toolNotReady(error);
+        return;
+    }
+    emit restarted(m_lastEndText);
+}
+
+void ServerSession::giveUp(Failure failure, const QString &toolText)
+{
+    m_failed = true;
+    m_timer.stop();
+    emit toolFailed(failure, toolText);
 }

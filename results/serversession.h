@@ -1,20 +1,33 @@
 #pragma once
 
+#include "restartrule.h"
 #include "toolsession.h"
+
+#include <QElapsedTimer>
 
 /*!
  * \brief The server's run logic: starts the tool as a server at the first tick and turns every
- * report line it prints into an outcome, until the tool fails or the session closes.
+ * report line it prints into an outcome, until the tool fails for good or the session closes.
  *
  * The timer runs from creation. Each tick takes every new line in order and then lets go of
- * them, so the output never grows. A tool that ends, or prints that it cannot listen, is
- * reported once by toolFailed().
+ * them, so the output never grows. A tool that cannot listen at its first start (a taken port)
+ * or cannot be started is reported by toolFailed(). A tool that ends later (the tool is
+ * fragile: stray bytes or a flood of connections can kill it) is started again on the same
+ * port, at most once a second, and told by restarted(); one that keeps ending (RestartRule)
+ * is reported by toolFailed() and not started again.
  */
 class ServerSession : public ToolSession
 {
     Q_OBJECT
 
 public:
+    /// Why the server stopped serving.
+    enum class Failure {
+        CannotListen, ///< the tool could not listen, or not start, at its first start
+        KeepsEnding,  ///< the tool ended too often in a short time
+    };
+    Q_ENUM(Failure)
+
     /// \a portText gives the port to listen on; it is read once, at the first tick.
     ServerSession(ToolAccess tool, std::function<QString()> portText, QObject *parent = nullptr);
 
@@ -23,18 +36,30 @@ public:
     QString listeningPort() const { return m_listeningPort; }
 
 signals:
-    /// The tool runs and is about to listen on \a port.
+    /// The tool runs and is about to listen on \a port; at the first start only.
     void started(const QString &port);
-    /// The tool has ended or cannot listen; \a toolText holds what it printed about it, empty
+    /// The tool had ended, printing \a toolText last (empty when nothing), and was started
+    /// again on the same port.
+    void restarted(const QString &toolText);
+    /// The server stopped serving; \a toolText holds what the tool printed about it, empty
     /// when it printed nothing. Emitted once; the session then ticks no more.
-    void toolFailed(const QString &toolText);
+    void toolFailed(ServerSession::Failure failure, const QString &toolText);
 
 private:
     void onTick() override;
     void startTool();
+    /// Starts the tool again after it ended, printing \a toolText last.
+    void restartTool();
+    void toolEnded(const QString &toolText);
+    void giveUp(Failure failure, const QString &toolText);
 
     std::function<QString()> m_portText;
     QString m_listeningPort;
+    RestartRule m_restartRule;
+    QElapsedTimer m_clock;
+    QTimer m_restart;
+    QString m_lastEndText;
     bool m_toolStarted = false;
+    bool m_restartedOnce = false;
     bool m_failed = false;
 };

@@ -2,7 +2,7 @@
 
 #include "processrunner.h"
 
-#include <QTime>
+#include <QDateTime>
 
 RunnerFactory processRunners()
 {
@@ -31,8 +31,7 @@ void ToolSession::close()
 {
     m_closed = true;
     m_timer.stop();
-    if (m_runner && m_runner->isRunning())
-        m_runner->stop();
+    stopRun();
     m_runner.reset();
 }
 
@@ -65,13 +64,24 @@ bool ToolSession::runInProgress() const
     return m_runner && m_runner->isRunning();
 }
 
+void ToolSession::stopRun()
+{
+    if (runInProgress())
+        m_runner->stop();
+}
+
 std::optional<ReportOutcome> ToolSession::applyReport(const QStringList &fields, ReportSide side,
                                                       const QString &listeningPort)
 {
-    std::optional<ReportOutcome> outcome = m_reportStep.apply(
-        readOutputValues(fields, side, listeningPort), m_rowCount, QTime::currentTime());
+    const TOutputValues values = readOutputValues(fields, side, listeningPort);
+    const QDateTime now = QDateTime::currentDateTime();
+    std::optional<ReportOutcome> outcome = m_reportStep.apply(values, m_rowCount, now.time());
     if (outcome) {
         m_rowCount = outcome->clearAfter ? 0 : (outcome->clearBefore ? 1 : m_rowCount + 1);
+        // A report line holds both as plain digits.
+        outcome->bitsPerSecond = values.Speed.toLongLong();
+        outcome->bytes = values.Transfer.toLongLong();
+        outcome->measuredAt = now;
     }
     return outcome;
 }

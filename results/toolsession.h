@@ -78,6 +78,10 @@ protected:
     QString startRun(const ToolCommand &command);
     /// Whether the runner reports a run in progress.
     bool runInProgress() const;
+    /// Ends a run in progress; returns when the tool has ended.
+    void stopRun();
+    /// Whether close() was called: nothing starts any more.
+    bool closed() const { return m_closed; }
     /// Whether the last start failed, so the run's lines are the runner's own.
     bool startFailed() const { return m_startFailed; }
 

@@ -27,6 +27,11 @@ TTorvane_Server_Form::TTorvane_Server_Form(ChooserServices &chooser, RunnerFacto
     Switch_Language();
     attachSession(m_session);
     connect(&m_session, &ServerSession::toolFailed, this, &TTorvane_Server_Form::showToolFailure);
+    // A restart that worked needs no box: the list says so until the next result's hint.
+    connect(&m_session, &ServerSession::restarted, this, [this](const QString &toolText) {
+        ListView->setToolTip(
+            FailureTexts::serverToolRestarted(m_session.listeningPort(), toolText));
+    });
 }
 
 void TTorvane_Server_Form::Switch_Language()
@@ -34,12 +39,16 @@ void TTorvane_Server_Form::Switch_Language()
     switchLanguageCommon();
 }
 
-void TTorvane_Server_Form::showToolFailure(const QString &toolText)
+void TTorvane_Server_Form::showToolFailure(ServerSession::Failure failure, const QString &toolText)
 {
     showInstructionPicture();
-    m_chooser.Show_Message(text(Text::ErrorCaption),
-                           FailureTexts::serverCannotListen(m_session.listeningPort(), toolText),
-                           MessageIcon::Error);
+    m_chooser.Show_Message(
+        text(Text::ErrorCaption),
+        failure == ServerSession::Failure::CannotListen
+            ? FailureTexts::serverCannotListen(m_session.listeningPort(), toolText)
+            : FailureTexts::serverToolKeepsEnding(RestartRule::DeathLimit,
+                                                  RestartRule::DeathWindow / 1000, toolText),
+        MessageIcon::Error);
 }
 
 bool TTorvane_Server_Form::FormCloseQuery()

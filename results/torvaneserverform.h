@@ -22,7 +22,7 @@ protected:
     bool FormCloseQuery() override;
 
 private:
-    void showToolFailure(const QString &toolText);
+    void showToolFailure(ServerSession::Failure failure, const QString &toolText);
 
     ServerSession m_session;
     /// Tells the network that a Torvane server listens here, until the window closes.

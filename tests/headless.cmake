@@ -30,3 +30,19 @@ add_test(NAME headless_avahi_netns
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/avahi-netns.sh $<TARGET_FILE:tst_headlessavahi>)
 set_tests_properties(headless_avahi_netns PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE ENVIRONMENT "${TORVANE_TEST_ENV}")
+
+# The headless modes as a link monitor: keep-going, restarts, junk, pacing, reverse, pipes.
+# The long runs take TORVANE_MONITOR_SECONDS (30 by default, 300 for the full acceptance).
+torvane_add_test(tst_headlessmonitor SOURCES tst_headlessmonitor.cpp headlessprocess.h
+    LIBS Qt6::Network TIMEOUT 600)
+target_compile_definitions(tst_headlessmonitor PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>"
+    TORVANE_NET_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/netfixtures")
+add_dependencies(tst_headlessmonitor torvane)
+
+# Between network namespaces of the test's own (needs root): a scoped link-local address, and
+# a server where sockets are IPv6-only.
+torvane_add_test(tst_headlessnetns SOURCES tst_headlessnetns.cpp headlessprocess.h
+    LIBS Qt6::Network TIMEOUT 180)
+target_compile_definitions(tst_headlessnetns PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
+add_dependencies(tst_headlessnetns torvane)
+set_tests_properties(tst_headlessnetns PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)

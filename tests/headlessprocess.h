@@ -15,7 +15,11 @@
 class HeadlessProcess
 {
 public:
-    explicit HeadlessProcess(QStringList arguments) : m_arguments(std::move(arguments))
+    /// The program with \a arguments; or \a program with them, such as a shell running it in
+    /// a pipeline or `ip netns exec`, where TORVANE_BINARY is the program's path.
+    explicit HeadlessProcess(QStringList arguments,
+                             QString program = QStringLiteral(TORVANE_BINARY))
+        : m_program(std::move(program)), m_arguments(std::move(arguments))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -40,7 +44,7 @@ public:
         m_process.setProcessEnvironment(environment);
     }
 
-    void start() { m_process.start(QStringLiteral(TORVANE_BINARY), m_arguments); }
+    void start() { m_process.start(m_program, m_arguments); }
     /// Starts it as a terminal starts a foreground job: in a process group of its own.
     void startAsJob()
     {
@@ -109,6 +113,7 @@ public:
             pids << pid.toLongLong();
         return pids;
     }
+    QString tempPath() const { return m_temp.path(); }
     /// What is left in its temp folder.
     QStringList tempFiles() const
     {
@@ -122,6 +127,7 @@ private:
         m_err += QString::fromUtf8(m_process.readAllStandardError());
     }
 
+    QString m_program;
     QStringList m_arguments;
     QTemporaryDir m_temp;
     QProcess m_process;
@@ -152,6 +158,21 @@ inline bool listening(quint16 port)
         }
     }
     return false;
+}
+
+/// A headless server on \a port (a free one when empty), listening once this returns; \a asJob
+/// starts it in a process group of its own, as a terminal does.
+inline void startServer(std::unique_ptr<HeadlessProcess> &server, QString &port, bool asJob = false)
+{
+    if (port.isEmpty())
+        port = QString::number(freePort());
+    server = std::make_unique<HeadlessProcess>(
+        QStringList{QStringLiteral("--server"), QStringLiteral("--port"), port});
+    if (asJob)
+        server->startAsJob();
+    else
+        server->start();
+    QTRY_VERIFY_WITH_TIMEOUT(listening(port.toUShort()), 15000);
 }
 
 /// Whether the process \a pid has gone.

@@ -27,20 +27,6 @@ private slots:
 
 namespace {
 
-// A headless server on a free port, listening once this returns; \a asJob starts it in a
-// process group of its own, as a terminal does.
-void startServer(std::unique_ptr<HeadlessProcess> &server, QString &port, bool asJob = false)
-{
-    port = QString::number(freePort());
-    server = std::make_unique<HeadlessProcess>(
-        QStringList{QStringLiteral("--server"), QStringLiteral("--port"), port});
-    if (asJob)
-        server->startAsJob();
-    else
-        server->start();
-    QTRY_VERIFY_WITH_TIMEOUT(listening(port.toUShort()), 15000);
-}
-
 // The fields of a client CSV row or of a server line: speed, transfer, connection.
 struct Figures
 {
@@ -63,10 +49,12 @@ Figures serverFigures(const QString &line)
 
 Figures csvFigures(const QString &line)
 {
+    // time,unix_time,direction,speed_mbit_s,speed_bit_s,transfer_mb,transfer_bytes,buffer_kb,
+    // connection,error
     const QStringList fields = line.split(QLatin1Char(','));
-    if (fields.size() != 5)
+    if (fields.size() != 10)
         return {-1, -1, line};
-    return {fields.at(1).toLongLong(), fields.at(2).toLongLong(), fields.at(4)};
+    return {fields.at(3).toLongLong(), fields.at(5).toLongLong(), fields.at(8)};
 }
 
 } // namespace
@@ -81,6 +69,10 @@ void TestHeadless::badOptions_data()
     QTest::newRow("unknown option") << QStringList{"--client", "nas", "--speed"} << "--speed";
     QTest::newRow("missing host") << QStringList{"--client"} << "HOST";
     QTest::newRow("both modes") << QStringList{"--server", "--client", "nas"} << "--client";
+    // Each of these once ran without end.
+    QTest::newRow("empty count") << QStringList{"--client", "nas", "--count", ""} << "--count";
+    QTest::newRow("empty inline count") << QStringList{"--client", "nas", "--count="} << "--count";
+    QTest::newRow("empty host") << QStringList{"--client", ""} << "HOST";
 }
 
 void TestHeadless::badOptions()
@@ -123,13 +115,12 @@ void TestHeadless::serverAndClientShowTheSameMeasurements()
         {"--client", "127.0.0.1", "--port", port, "--count", "5", "--format", "csv"});
     QVERIFY(client.run(60000));
     QVERIFY2(client.exitCode() == 0, qPrintable(client.err()));
-    QVERIFY2(client.err().isEmpty(), qPrintable(client.err()));
+    // The summary goes to stderr, so stdout is one table.
+    QVERIFY2(client.err().startsWith("summary: 5 rows from "), qPrintable(client.err()));
     const QStringList out = client.outLinesWithBlanks();
-    QCOMPARE(out.size(), 9);
-    QCOMPARE(out.at(0), "time,speed_mbit_s,transfer_mb,buffer_kb,connection");
-    QCOMPARE(out.at(6), QString());
-    QCOMPARE(out.at(7), "count,average_mbit_s,minimum_mbit_s,maximum_mbit_s,first,last");
-    QVERIFY2(out.at(8).startsWith("5,"), qPrintable(out.at(8)));
+    QCOMPARE(out.size(), 6);
+    QCOMPARE(out.at(0), "time,unix_time,direction,speed_mbit_s,speed_bit_s,transfer_mb,"
+                        "transfer_bytes,buffer_kb,connection,error");
     QVERIFY(client.tempFiles().isEmpty());
 
     QTRY_COMPARE_WITH_TIMEOUT(server->outLines().size(), 5, 10000);
@@ -198,9 +189,10 @@ void TestHeadless::signalEndsEitherEnd()
     QVERIFY2(target.err().isEmpty(), qPrintable(target.err()));
     const QStringList lines = target.outLines();
     QVERIFY(lines.size() >= 2);
-    QVERIFY2(
-        lines.last().startsWith(QStringLiteral("summary: %1 rows from ").arg(lines.size() - 1)),
-        qPrintable(lines.last()));
+    const QString rows = lines.size() == 2 ? QStringLiteral("1 row")
+                                           : QStringLiteral("%1 rows").arg(lines.size() - 1);
+    QVERIFY2(lines.last().startsWith(QStringLiteral("summary: %1 from ").arg(rows)),
+             qPrintable(lines.last()));
     for (const qint64 pid : tools)
         QVERIFY2(gone(pid), qPrintable(QString::number(pid)));
     QVERIFY(target.toolPids().isEmpty());
@@ -225,7 +217,9 @@ void TestHeadless::clientGivesUpWhereNothingListens()
     QCOMPARE(client.exitCode(), 1);
     QCOMPARE(client.err(), QStringLiteral("torvane: The connection to 127.0.0.1 has failed. "
                                           "(tcp connect failed: Connection refused)\n"));
-    QCOMPARE(client.outLines(), QStringList{R"({"count":0,"type":"summary"})"});
+    QCOMPARE(
+        client.outLines(),
+        QStringList{R"({"count":0,"direction":"client_to_server","failed":0,"type":"summary"})"});
     QVERIFY(client.toolPids().isEmpty());
     QCOMPARE(client.tempFiles(), QStringList());
 }

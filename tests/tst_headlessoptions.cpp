@@ -12,6 +12,8 @@ class TestHeadlessOptions : public QObject
 private slots:
     void accepted_data();
     void accepted();
+    void monitorOptions_data();
+    void monitorOptions();
     void rejected_data();
     void rejected();
 };
@@ -70,6 +72,39 @@ void TestHeadlessOptions::accepted()
     QTEST(parsed.options->format, "format");
 }
 
+void TestHeadlessOptions::monitorOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("keepGoing");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("time");
+    QTest::addColumn<bool>("reverse");
+
+    QTest::newRow("defaults: back to back, one second, forward")
+        << QStringList{"--client", "nas"} << false << 0 << 1 << false;
+    QTest::newRow("a monitor's line")
+        << QStringList{"--client", "nas",      "--keep-going", "--interval",
+                       "60",       "--time=2", "--reverse"}
+        << true << 60 << 2 << true;
+    QTest::newRow("interval shorter than a run")
+        << QStringList{"--interval=1", "--time", "5", "--client", "nas"} << false << 1 << 5
+        << false;
+    QTest::newRow("a day at most")
+        << QStringList{"--client", "nas", "--interval", "86400", "--time", "86400"} << false
+        << 86400 << 86400 << false;
+}
+
+void TestHeadlessOptions::monitorOptions()
+{
+    QFETCH(QStringList, arguments);
+    const ParsedArguments parsed = parseArguments(arguments);
+    QVERIFY2(parsed.options, qPrintable(parsed.error));
+    QTEST(parsed.options->keepGoing, "keepGoing");
+    QTEST(parsed.options->intervalSeconds, "interval");
+    QTEST(parsed.options->timeSeconds, "time");
+    QTEST(parsed.options->reverse, "reverse");
+}
+
 void TestHeadlessOptions::rejected_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -95,6 +130,28 @@ void TestHeadlessOptions::rejected_data()
     row("count beyond 64 bits", {"--client", "nas", "--count", "9223372036854775808"},
         "\"9223372036854775808\" for --count");
     row("count of words", {"--client", "nas", "--count", "five"}, "\"five\" for --count");
+    row("empty count", {"--client", "nas", "--count", ""}, "\"\" for --count");
+    row("empty inline count", {"--client", "nas", "--count="}, "\"\" for --count");
+    row("empty host", {"--client", ""}, "\"\" for HOST");
+    row("blank host", {"--client", " "}, "\" \" for HOST");
+    row("interval 0", {"--client", "nas", "--interval", "0"}, "\"0\" for --interval");
+    row("empty interval", {"--client", "nas", "--interval="}, "\"\" for --interval");
+    row("fractional interval", {"--client", "nas", "--interval", "1.5"}, "\"1.5\" for --interval");
+    row("interval over a day", {"--client", "nas", "--interval", "86401"},
+        "\"86401\" for --interval");
+    row("time 0", {"--client", "nas", "--time", "0"}, "\"0\" for --time");
+    row("negative time", {"--client", "nas", "--time=-1"}, "\"-1\" for --time");
+    row("time beyond 64 bits", {"--client", "nas", "--time", "99999999999999999999"}, "for --time");
+    row("keep-going with a value", {"--client", "nas", "--keep-going=yes"},
+        "--keep-going takes no value");
+    row("keep-going for the server", {"--server", "--keep-going"},
+        "--keep-going applies to --client only");
+    row("reverse for the server", {"--server", "--reverse"}, "--reverse applies to --client only");
+    row("interval for the server", {"--server", "--interval", "5"},
+        "--interval applies to --client only");
+    row("reverse with browse", {"--client", "--browse", "--reverse"},
+        "--reverse does not apply to --browse");
+    row("keep-going without a mode", {"--keep-going"}, "--keep-going needs --client");
     row("unknown format", {"--client", "nas", "--format", "xml"}, "\"xml\" for --format");
     row("format in capitals", {"--client", "nas", "--format", "CSV"}, "\"CSV\" for --format");
     row("unknown option", {"--client", "nas", "--prot", "5020"}, "\"--prot\"");

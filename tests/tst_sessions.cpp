@@ -1,6 +1,8 @@
 #include "clientsession.h"
 #include "failuretest.h"
 #include "fakerunner.h"
+#include "restartrule.h"
+#include "runspacing.h"
 #include "serversession.h"
 
 #include <QCoreApplication>
@@ -61,6 +63,7 @@ struct ClientStops
 } // namespace
 
 using Runs = QList<QStringList>;
+using Times = QList<qint64>;
 
 class TestSessions : public QObject
 {
@@ -79,10 +82,19 @@ private slots:
     void clientStopOrCloseBeforeQueuedWorkStartsNothing();
     void clientStartDuringUnfinishedRunWaitsForIt();
     void clientPreparesToolBeforeEveryRun();
+    void runSpacingBacksOff_data();
+    void runSpacingBacksOff();
+    void clientKeepsGoingWithARowPerFailedRun();
+    void clientRunsAtItsInterval();
     void serverTakesEveryLineOfATickInOrder();
     void serverKeepsNoSeenLine();
     void serverReportsToolFailureOnce_data();
     void serverReportsToolFailureOnce();
+    void restartRule_data();
+    void restartRule();
+    void serverRestartsAToolThatEnded_data();
+    void serverRestartsAToolThatEnded();
+    void serverStopsAToolThatKeepsEnding();
     void serverStartsAtFirstTickWithPortOfThatMoment();
 
 private:
@@ -347,9 +359,6 @@ void TestSessions::serverReportsToolFailureOnce_data()
     const QString bind = QStringLiteral("listener bind failed: Address already in use");
     QTest::newRow("bind failed, still running") << QStringList{bind} << false << 0 << bind;
     QTest::newRow("bind failed, then ended") << QStringList{bind} << true << 0 << bind;
-    QTest::newRow("ended without a word") << QStringList{} << true << 0 << QString();
-    QTest::newRow("ended after reports")
-        << QStringList{serverReport(40001, 94371840)} << true << 0 << QString();
     QTest::newRow("cannot start")
         << QStringList{} << false << 1
         << QStringLiteral("error: cannot start \"/tools/IPerf.exe\": execvp: Permission denied");
@@ -366,7 +375,10 @@ void TestSessions::serverReportsToolFailureOnce()
     ServerSession session(access(runners), [] { return QStringLiteral("5020"); });
     QStringList failures;
     connect(&session, &ServerSession::toolFailed, this,
-            [&failures](const QString &text) { failures << text; });
+            [&failures](ServerSession::Failure failure, const QString &text) {
+                QCOMPARE(failure, ServerSession::Failure::CannotListen);
+                failures << text;
+            });
     session.tick();
     FakeRunner *runner = runners.last();
     if (toolEnds)
@@ -405,6 +417,188 @@ void TestSessions::serverStartsAtFirstTickWithPortOfThatMoment()
     QVERIFY(runner->isRunning());
     session.close();
     QVERIFY(runner.isNull());
+}
+
+void TestSessions::runSpacingBacksOff_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("failedInRow");
+    QTest::addColumn<int>("spacing");
+    QTest::newRow("back to back") << 0 << 0 << 0;
+    QTest::newRow("interval") << 60000 << 0 << 60000;
+    QTest::newRow("first failure") << 0 << 1 << 1000;
+    QTest::newRow("second") << 0 << 2 << 2000;
+    QTest::newRow("fourth") << 0 << 4 << 8000;
+    QTest::newRow("fifth reaches the cap") << 0 << 5 << 10000;
+    QTest::newRow("thousandth stays at the cap") << 0 << 1000 << 10000;
+    QTest::newRow("a longer interval wins") << 60000 << 1000 << 60000;
+    QTest::newRow("a shorter interval backs off") << 3000 << 3 << 4000;
+}
+
+void TestSessions::runSpacingBacksOff()
+{
+    QFETCH(int, interval);
+    QFETCH(int, failedInRow);
+    QFETCH(int, spacing);
+    QCOMPARE(qint64(runSpacing(std::chrono::milliseconds(interval), failedInRow).count()),
+             qint64(spacing));
+}
+
+void TestSessions::clientKeepsGoingWithARowPerFailedRun()
+{
+    FakeRunners runners;
+    ClientSession session(access(runners));
+    ClientSession::Pace pace;
+    pace.keepGoing = true;
+    pace.run = {2, true};
+    session.setPace(pace);
+    ClientStops stops(session);
+    Reports reports(session);
+    QStringList failedRuns;
+    connect(&session, &ClientSession::runFailed, this,
+            [&failedRuns](ClientSession::StopReason, const QString &text) { failedRuns << text; });
+    QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
+    FakeRunner *runner = runners.last();
+    QCOMPARE(runner->startedCommands.value(0).arguments.mid(6),
+             (QStringList{"-t", "2", "-y", "C", "-R"}));
+    // Far more failures than the window's rule allows; each is told, none stops the session.
+    // Three, so the waits stay short: 1, 2 and 4 seconds.
+    const Runs runs{{"x", kRefused}, {}, {clientReport(0)}};
+    for (int run = 0; run < runs.size(); ++run) {
+        runner->finishRun(runs[run]);
+        runQueuedWork();
+        // Backing off: the next run waits for its timer, which nothing else starts early.
+        session.tick();
+        QCOMPARE(runner->starts, run + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(runner->starts, run + 2, 20000);
+    }
+    QCOMPARE(failedRuns, (QStringList{kRefused, QString(), clientReport(0)}));
+    QVERIFY(stops.reasons.isEmpty());
+    // The first good result: the next run follows at once again.
+    runner->finishRun({clientReport(94371840)});
+    runQueuedWork();
+    QCOMPARE(runner->starts, runs.size() + 2);
+    QCOMPARE(reports.rows.size(), 1);
+    QCOMPARE(failedRuns.size(), runs.size());
+    QCOMPARE(runner->overlappingStarts, 0);
+}
+
+void TestSessions::clientRunsAtItsInterval()
+{
+    FakeRunners runners;
+    ClientSession session(access(runners));
+    ClientSession::Pace pace;
+    pace.interval = std::chrono::milliseconds(300);
+    session.setPace(pace);
+    QVERIFY(session.start(QStringLiteral("srv"), QStringLiteral("5020"), 2048));
+    FakeRunner *runner = runners.last();
+    runner->finishRun({clientReport(94371840)});
+    runQueuedWork();
+    session.tick();
+    // Well within the interval, as the run ended at once: the next one waits for it.
+    QCOMPARE(runner->starts, 1);
+    QTRY_COMPARE(runner->starts, 2);
+    // Without --keep-going the window's failure rule holds, at the interval's pace.
+    ClientStops stops(session);
+    for (int run = 2; run <= 4; ++run) {
+        QTRY_COMPARE(runner->starts, run);
+        runner->finishRun({kRefused});
+        runQueuedWork();
+    }
+    QCOMPARE(stops.reasons, {ClientSession::StopReason::ConnectionFailed});
+    QVERIFY(!session.running());
+}
+
+void TestSessions::restartRule_data()
+{
+    QTest::addColumn<Times>("startsAndEnds"); // start, end, start, end, ...
+    QTest::addColumn<Times>("waits");         // what each end gives
+    QTest::newRow("ended at once waits for the second") << Times{0, 100} << Times{900};
+    QTest::newRow("ended after serving a while starts at once") << Times{0, 3600000} << Times{0};
+    QTest::newRow("the fifth end within ten seconds gives up")
+        << Times{0, 10, 1000, 1010, 2000, 2010, 3000, 3010, 4000, 4010}
+        << Times{990, 990, 990, 990, -1};
+    QTest::newRow("five ends spread wider go on")
+        << Times{0, 10, 3000, 3010, 6000, 6010, 9000, 9010, 12000, 12010, 15000, 15010}
+        << Times{990, 990, 990, 990, 990, 990};
+}
+
+void TestSessions::restartRule()
+{
+    QFETCH(Times, startsAndEnds);
+    RestartRule rule;
+    Times waits;
+    for (qsizetype i = 0; i + 1 < startsAndEnds.size(); i += 2) {
+        rule.started(startsAndEnds.at(i));
+        waits << rule.ended(startsAndEnds.at(i + 1));
+    }
+    QTEST(waits, "waits");
+}
+
+void TestSessions::serverRestartsAToolThatEnded_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("toolText");
+    QTest::newRow("ended without a word") << QStringList{} << QString();
+    QTest::newRow("ended after reports") << QStringList{serverReport(40001, 94371840)} << QString();
+    QTest::newRow("aborted with the tool's words")
+        << QStringList{"Assertion `rc == 0' failed."} << "Assertion `rc == 0' failed.";
+}
+
+void TestSessions::serverRestartsAToolThatEnded()
+{
+    QFETCH(QStringList, lines);
+    FakeRunners runners;
+    ServerSession session(access(runners), [] { return QStringLiteral("5020"); });
+    QStringList restarts;
+    int failures = 0;
+    int startedSignals = 0;
+    connect(&session, &ServerSession::restarted, this,
+            [&restarts](const QString &text) { restarts << text; });
+    connect(&session, &ServerSession::toolFailed, this, [&failures] { ++failures; });
+    connect(&session, &ServerSession::started, this, [&startedSignals] { ++startedSignals; });
+    session.tick();
+    FakeRunner *runner = runners.last();
+    runner->finishRun(lines);
+    runQueuedWork();
+    QTRY_COMPARE(runner->starts, 2);
+    QTEST(restarts.value(0), "toolText");
+    QCOMPARE(restarts.size(), 1);
+    QVERIFY(runner->isRunning());
+    QCOMPARE(runner->startedCommands.value(1).arguments,
+             runner->startedCommands.value(0).arguments);
+    // After a restart a taken port is one more end, not the start's "cannot listen".
+    runner->print({QStringLiteral("listener bind failed: Address already in use")});
+    session.tick();
+    QVERIFY(!runner->isRunning());
+    QTRY_COMPARE(runner->starts, 3);
+    QCOMPARE(failures, 0);
+    QCOMPARE(startedSignals, 1); // the announcement is made once and stays
+    QCOMPARE(runner->overlappingStarts, 0);
+}
+
+void TestSessions::serverStopsAToolThatKeepsEnding()
+{
+    FakeRunners runners;
+    ServerSession session(access(runners), [] { return QStringLiteral("5020"); });
+    QList<ServerSession::Failure> failures;
+    QStringList texts;
+    connect(&session, &ServerSession::toolFailed, this,
+            [&](ServerSession::Failure failure, const QString &text) {
+                failures << failure;
+                texts << text;
+            });
+    session.tick();
+    FakeRunner *runner = runners.last();
+    for (int start = 1; start <= RestartRule::DeathLimit; ++start) {
+        QTRY_COMPARE(runner->starts, start);
+        runner->finishRun({QStringLiteral("Segmentation fault")});
+        runQueuedWork();
+    }
+    QCOMPARE(failures, {ServerSession::Failure::KeepsEnding});
+    QCOMPARE(texts, {QStringLiteral("Segmentation fault")});
+    QTest::qWait(1500); // longer than a restart's wait: proves none comes
+    QCOMPARE(runner->starts, RestartRule::DeathLimit);
 }
 
 QTEST_GUILESS_MAIN(TestSessions)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "metricsendpoint.h"
+#include "probemetrics.h"
+
+#include <QObject>
+
+class HeadlessClient;
+class HeadlessMeasurement;
+class HeadlessServer;
+
+/*!
+ * \brief `--metrics`: the results of a headless mode as Prometheus metrics, served while the
+ * mode runs.
+ *
+ * The client's far end is the host as it was given, the same for its results and its failed
+ * runs; the server's is each client's address as the tool reports it.
+ */
+class HeadlessMetrics : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Serves on \a address; empty, with the system's reason in \a error, when it cannot.
+    static std::unique_ptr<HeadlessMetrics> open(const MetricsAddress &address,
+                                                 ProbeMetrics::Role role, QString *error);
+
+    void follow(const HeadlessServer &server);
+    void follow(const HeadlessClient &client);
+
+private:
+    explicit HeadlessMetrics(ProbeMetrics::Role role) : m_metrics(role) {}
+    /// Records every result of \a measurement, the far end named by \a peer or else the row's.
+    void followResults(const HeadlessMeasurement &measurement, const QString &peer);
+
+    ProbeMetrics m_metrics;
+    std::unique_ptr<MetricsEndpoint> m_endpoint;
+};
