@@ -58,14 +58,18 @@ int browse(QTextStream &out, QTextStream &err)
     return 0;
 }
 
-int measure(HeadlessMeasurement &measurement, TerminationSignals &termination)
+int measure(HeadlessMeasurement &measurement, TerminationSignals &termination,
+            HeadlessMetrics *metrics)
 {
     QObject::connect(&termination, &TerminationSignals::received, &measurement,
                      [&measurement] { measurement.finish(0); });
     // Queued: the measurement may finish before the loop runs (a tool that cannot start).
     QObject::connect(&measurement, &HeadlessMeasurement::finished, qApp, &QCoreApplication::exit,
                      Qt::QueuedConnection);
-    return QCoreApplication::exec();
+    const int exitCode = QCoreApplication::exec();
+    if (metrics)
+        metrics->lingerForLastScrape(std::chrono::steady_clock::now(), termination);
+    return exitCode;
 }
 
 } // namespace
@@ -125,11 +129,11 @@ int runHeadless(int argc, char *argv[])
         HeadlessServer server(parsed.options->portText, out, err);
         if (metrics)
             metrics->follow(server);
-        return measure(server, termination);
+        return measure(server, termination, metrics.get());
     }
     HeadlessClient client(*parsed.options, out, err);
     if (metrics)
         metrics->follow(client);
     client.start();
-    return measure(client, termination);
+    return measure(client, termination, metrics.get());
 }

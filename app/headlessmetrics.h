@@ -5,9 +5,12 @@
 
 #include <QObject>
 
+#include <optional>
+
 class HeadlessClient;
 class HeadlessMeasurement;
 class HeadlessServer;
+class TerminationSignals;
 
 /*!
  * \brief `--metrics`: the results of a headless mode as Prometheus metrics, served while the
@@ -28,11 +31,26 @@ public:
     void follow(const HeadlessServer &server);
     void follow(const HeadlessClient &client);
 
+    /// After the measurement's end: waits until a scrape begun after \a end has been served,
+    /// so the last results reach the scraper, at most twice the time between the last two
+    /// scrapes and never longer than MaxLinger. Returns at once when nothing has scraped yet,
+    /// and at a termination signal.
+    void lingerForLastScrape(std::chrono::steady_clock::time_point end,
+                             const TerminationSignals &termination);
+    static constexpr std::chrono::milliseconds MaxLinger{15000};
+
+signals:
+    void scraped();
+
 private:
     explicit HeadlessMetrics(ProbeMetrics::Role role) : m_metrics(role) {}
     /// Records every result of \a measurement, the far end named by \a peer or else the row's.
     void followResults(const HeadlessMeasurement &measurement, const QString &peer);
 
+    void onScraped(std::chrono::steady_clock::time_point begun);
+
     ProbeMetrics m_metrics;
     std::unique_ptr<MetricsEndpoint> m_endpoint;
+    std::optional<std::chrono::steady_clock::time_point> m_lastScrape;
+    std::chrono::steady_clock::duration m_scrapeInterval{};
 };

@@ -57,7 +57,8 @@ private:
 };
 
 QHttpServerResponse metricsResponse(const QHttpServerRequest &request,
-                                    const prometheus::Registry &registry)
+                                    const prometheus::Registry &registry,
+                                    const MetricsEndpoint::ScrapeServed &served)
 {
     using Status = QHttpServerResponder::StatusCode;
     if (request.method() != QHttpServerRequest::Method::Get) {
@@ -65,7 +66,10 @@ QHttpServerResponse metricsResponse(const QHttpServerRequest &request,
         refused.addHeader(QByteArrayLiteral("Allow"), QByteArrayLiteral("GET"));
         return refused;
     }
+    const auto begun = std::chrono::steady_clock::now();
     const std::string text = prometheus::TextSerializer().Serialize(registry.Collect());
+    if (served)
+        served(begun);
     return QHttpServerResponse(QByteArrayLiteral("text/plain; version=0.0.4; charset=utf-8"),
                                QByteArray::fromStdString(text));
 }
@@ -74,7 +78,7 @@ QHttpServerResponse metricsResponse(const QHttpServerRequest &request,
 
 std::unique_ptr<MetricsEndpoint>
 MetricsEndpoint::open(const MetricsAddress &address, std::shared_ptr<prometheus::Registry> registry,
-                      QString *error)
+                      QString *error, ScrapeServed served)
 {
     std::unique_ptr<MetricsEndpoint> endpoint(new MetricsEndpoint);
     auto server = std::make_unique<QHttpServer>();
@@ -85,9 +89,10 @@ MetricsEndpoint::open(const MetricsAddress &address, std::shared_ptr<prometheus:
     }
     endpoint->m_port = listener->serverPort();
     server->bind(listener);
-    server->route(QStringLiteral("/metrics"), [registry](const QHttpServerRequest &request) {
-        return metricsResponse(request, *registry);
-    });
+    server->route(QStringLiteral("/metrics"),
+                  [registry, served](const QHttpServerRequest &request) {
+                      return metricsResponse(request, *registry, served);
+                  });
 
     endpoint->m_server = server.release();
     endpoint->m_server->moveToThread(&endpoint->m_thread);
@@ -101,6 +106,14 @@ MetricsEndpoint::open(const MetricsAddress &address, std::shared_ptr<prometheus:
 
 MetricsEndpoint::~MetricsEndpoint()
 {
+    // A response still in a socket's buffer goes out: the last scrape of a finished run.
+    QMetaObject::invokeMethod(
+        m_server,
+        [server = m_server] {
+            for (QTcpSocket *socket : server->findChildren<QTcpSocket *>())
+                socket->flush();
+        },
+        Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

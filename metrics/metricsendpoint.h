@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 class QHttpServer;
@@ -28,11 +30,14 @@ public:
     static constexpr qint64 MaxRequestBytes = 64 * 1024;
     static constexpr int MaxConnections = 64;
 
+    /// Called on the endpoint's thread after each scrape served, with the time it began.
+    using ScrapeServed = std::function<void(std::chrono::steady_clock::time_point begun)>;
+
     /// Listens on \a address and serves \a registry; empty, with the system's reason in
     /// \a error, when it cannot listen there.
     static std::unique_ptr<MetricsEndpoint> open(const MetricsAddress &address,
                                                  std::shared_ptr<prometheus::Registry> registry,
-                                                 QString *error);
+                                                 QString *error, ScrapeServed served = {});
     /// Stops serving and closes every connection.
     ~MetricsEndpoint();
 

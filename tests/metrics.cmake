@@ -6,3 +6,9 @@ torvane_add_test(tst_metricsendpoint SOURCES tst_metricsendpoint.cpp
 target_compile_definitions(tst_probemetrics PRIVATE
     TORVANE_TEST_VERSION="${PROJECT_VERSION}" TORVANE_TEST_IPERF_VERSION="${TORVANE_IPERF_VERSION}")
 torvane_add_test(tst_metricsoption SOURCES tst_metricsoption.cpp LIBS torvane_headless)
+
+# End to end: a headless server and two clients scraped by a real Prometheus on loopback.
+torvane_add_test(tst_prometheus SOURCES tst_prometheus.cpp headlessprocess.h
+    LIBS Qt6::Network TIMEOUT 300)
+target_compile_definitions(tst_prometheus PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
+add_dependencies(tst_prometheus torvane)
