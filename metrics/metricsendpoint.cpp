@@ -34,22 +34,21 @@ protected:
 
 private:
     // Connected before the HTTP server's own handlers, so each read is counted before it is
-    // parsed. A response sent starts the next request's budget and time.
+    // parsed. One request per connection: the server closes it once the answer is out (this
+    // HTTP server keeps connections open even when the client asks it to close them).
     static void guard(QTcpSocket *socket)
     {
-        auto *deadline = new QTimer(socket);
-        deadline->setSingleShot(true);
-        deadline->start(MetricsEndpoint::RequestTimeout);
-        connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
+        QTimer::singleShot(MetricsEndpoint::RequestTimeout, socket, &QTcpSocket::abort);
         auto received = std::make_shared<qint64>(0);
         connect(socket, &QTcpSocket::readyRead, socket, [socket, received] {
             *received += socket->bytesAvailable();
+            // After the server's handler has had this read: it reads from the socket still.
             if (*received > MetricsEndpoint::MaxRequestBytes)
-                socket->abort();
+                QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
         });
-        connect(socket, &QTcpSocket::bytesWritten, socket, [deadline, received] {
-            *received = 0;
-            deadline->start();
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+            if (socket->bytesToWrite() == 0)
+                socket->disconnectFromHost();
         });
     }
 

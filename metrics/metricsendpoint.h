@@ -18,10 +18,10 @@ class Registry;
  * \brief Serves `GET /metrics` in the Prometheus text format from a thread of its own, so no
  * scraper can hold up the measuring on the program's event loop.
  *
- * Only `/metrics` answers (other paths 404, other methods 405). A connection that has not sent
- * a whole request within RequestTimeout, or whose request grows beyond MaxRequestBytes, is
- * closed, and at most MaxConnections are open at once: a slow, half-open or hostile scraper
- * costs a bounded amount and never more.
+ * Only `/metrics` answers (other paths 404, other methods 405). Each connection carries one
+ * request and is closed once the answer is out; one that is not done within RequestTimeout, or
+ * whose request grows beyond MaxRequestBytes, is closed, and at most MaxConnections are open at
+ * once: a slow, half-open or hostile scraper costs a bounded amount and never more.
  */
 class MetricsEndpoint
 {

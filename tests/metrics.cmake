@@ -12,3 +12,9 @@ torvane_add_test(tst_prometheus SOURCES tst_prometheus.cpp headlessprocess.h
     LIBS Qt6::Network TIMEOUT 300)
 target_compile_definitions(tst_prometheus PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_prometheus torvane)
+
+# The measuring under an idle scraper, a 1 MB header and 200 scrapes a second.
+torvane_add_test(tst_metricsload SOURCES tst_metricsload.cpp headlessprocess.h scrapeload.h
+    LIBS Qt6::Network TIMEOUT 300)
+target_compile_definitions(tst_metricsload PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
+add_dependencies(tst_metricsload torvane)
