@@ -20,7 +20,7 @@ QString serverCannotListen(const QString &portText, const QString &toolText);
 /// (\a toolText) when anything; on two lines.
 QString serverToolKeepsEnding(int times, int seconds, const QString &toolText);
 
-/// A server tool that ended, printing \a toolText last, and listens again on \a portText.
+/// A server tool that ended, printing \a toolText last, and was started again on \a portText.
 QString serverToolRestarted(const QString &portText, const QString &toolText);
 
 } // namespace FailureTexts

@@ -33,6 +33,8 @@ public:
     /// the child cannot be started.
     virtual bool start() = 0;
     virtual bool isRunning() const = 0;
+    /// Whether the last run ended by a signal (a crash) that stop() did not send.
+    bool crashed() const { return m_crashed; }
     /// Kills a running child and returns when nothing more can arrive; an unfinished last
     /// line is dropped, since the child may have been cut off in the middle of it.
     virtual void stop() = 0;
@@ -46,8 +48,10 @@ protected:
     /// The list given by setOutput(), for a runner that hands it on to another.
     QStringList *output() const { return m_output; }
     void appendLines(const QStringList &lines);
+    void setCrashed(bool crashed) { m_crashed = crashed; }
 
 private:
     QStringList *m_output = nullptr;
     ToolCommand m_command;
+    bool m_crashed = false;
 };

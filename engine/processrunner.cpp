@@ -41,6 +41,7 @@ bool ProcessRunner::start()
     if (m_running)
         return false;
     m_splitter.reset();
+    setCrashed(false);
     m_process.setProgram(command().program);
     m_process.setArguments(command().arguments);
     m_running = true;
@@ -75,6 +76,7 @@ void ProcessRunner::endRun()
     if (!m_running)
         return;
     readOutput();
+    setCrashed(!m_stopping && m_process.exitStatus() == QProcess::CrashExit);
     if (m_stopping)
         m_splitter.reset();
     else

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-qint64 RestartRule::ended(qint64 now)
+qint64 RestartRule::ended(qint64 now, bool crashed)
 {
-    m_deaths.append(now);
+    if (!crashed)
+        m_deaths.append(now);
     m_deaths.removeIf([now](qint64 death) { return now - death >= DeathWindow; });
     if (m_deaths.size() >= DeathLimit)
         return -1;

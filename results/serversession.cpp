@@ -68,9 +68,9 @@ void ServerSession::startTool()
 
 void ServerSession::toolEnded(const QString &toolText)
 {
-    // One that printed that it cannot listen may still run.
+    // One that printed that it cannot listen may still run; stopped, it counts as no crash.
     stopRun();
-    const qint64 wait = m_restartRule.ended(m_clock.elapsed());
+    const qint64 wait = m_restartRule.ended(m_clock.elapsed(), runCrashed());
     if (wait < 0) {
         giveUp(Failure::KeepsEnding, toolText);
         return;

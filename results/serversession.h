@@ -13,8 +13,8 @@
  * them, so the output never grows. A tool that cannot listen at its first start (a taken port)
  * or cannot be started is reported by toolFailed(). A tool that ends later (the tool is
  * fragile: stray bytes or a flood of connections can kill it) is started again on the same
- * port, at most once a second, and told by restarted(); one that keeps ending (RestartRule)
- * is reported by toolFailed() and not started again.
+ * port, at most once a second, and told by restarted(); one that keeps exiting by itself
+ * (RestartRule) is reported by toolFailed() and not started again.
  */
 class ServerSession : public ToolSession
 {

@@ -84,6 +84,8 @@ protected:
     bool closed() const { return m_closed; }
     /// Whether the last start failed, so the run's lines are the runner's own.
     bool startFailed() const { return m_startFailed; }
+    /// Whether the last run ended by a crash.
+    bool runCrashed() const { return m_runner && m_runner->crashed(); }
 
     /// The report step for one split report line; empty when the line was dropped.
     std::optional<ReportOutcome> applyReport(const QStringList &fields, ReportSide side,

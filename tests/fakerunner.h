@@ -44,11 +44,12 @@ public:
 
     /// The tool prints \a lines and goes on running.
     void print(const QStringList &lines) { appendLines(lines); }
-    /// The tool prints \a lines and ends.
-    void finishRun(const QStringList &lines = {})
+    /// The tool prints \a lines and ends, by itself or, with \a crash, by a signal.
+    void finishRun(const QStringList &lines = {}, bool crash = false)
     {
         Q_ASSERT(m_running);
         appendLines(lines);
+        setCrashed(crash);
         m_running = false;
         emit finished();
     }

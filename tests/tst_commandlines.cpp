@@ -17,6 +17,8 @@ private slots:
     void commandLineQuotesAndSplitsBack();
     void childReceivesSingleArguments_data();
     void childReceivesSingleArguments();
+    void runLengthAndDirection_data();
+    void runLengthAndDirection();
     void readsBufferSize_data();
     void readsBufferSize();
 };
@@ -68,7 +70,12 @@ void TestCommandLines::commandLineQuotesAndSplitsBack_data()
         << "/tmp"
         << "[fd00::1]"
         << "5020"
-        << R"("/tmp/IPerf.exe" -c "fd00::1" -p 5020 -w 1022976 -t 1 -y C)";
+        << R"("/tmp/IPerf.exe" -c "fd00::1" -p 5020 -w 1022976 -t 1 -y C -V)";
+    QTest::newRow("link-local with its scope takes the IPv6 switch")
+        << "/tmp"
+        << "fe80::1%eth0"
+        << "5020"
+        << R"("/tmp/IPerf.exe" -c "fe80::1%eth0" -p 5020 -w 1022976 -t 1 -y C -V)";
     QTest::newRow("brackets around no IPv6 literal stay")
         << "/tmp"
         << "[host]"
@@ -91,6 +98,24 @@ void TestCommandLines::commandLineQuotesAndSplitsBack()
     QTEST(command.CommandLine(), "CommandLine");
     QCOMPARE(QProcess::splitCommand(command.CommandLine()),
              QStringList{command.program} + command.arguments);
+}
+
+void TestCommandLines::runLengthAndDirection_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<QStringList>("tail");
+    QTest::newRow("defaults") << 1 << false << QStringList{"-t", "1", "-y", "C"};
+    QTest::newRow("two seconds") << 2 << false << QStringList{"-t", "2", "-y", "C"};
+    QTest::newRow("reverse") << 1 << true << QStringList{"-t", "1", "-y", "C", "-R"};
+}
+
+void TestCommandLines::runLengthAndDirection()
+{
+    QFETCH(int, seconds);
+    QFETCH(bool, reverse);
+    const ToolCommand command = clientCommand("/tmp", "host", "5020", 2048, {seconds, reverse});
+    QTEST(command.arguments.mid(6), "tail");
 }
 
 void TestCommandLines::childReceivesSingleArguments_data()

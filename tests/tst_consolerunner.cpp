@@ -35,6 +35,8 @@ private slots:
     void stopKillsChildThatNeverEnds();
     void destroyingRunnerEndsChild();
     void restartsAfterEndedRun();
+    void tellsACrashFromAnEnd_data();
+    void tellsACrashFromAnEnd();
     void childLeadsAProcessGroupOfItsOwn();
     void reportsProgramThatCannotStart_data();
     void reportsProgramThatCannotStart();
@@ -139,6 +141,7 @@ void TestConsoleRunner::stopKillsChildThatNeverEnds()
 
     runner.stop();
     QVERIFY(!runner.isRunning());
+    QVERIFY(!runner.crashed()); // our own kill is no crash
     QVERIFY2(!processExists(pid), "the child outlived stop()");
     QCOMPARE(finished.count(), 1);
     // The unfinished "half" may be cut off anywhere, so it never becomes a line.
@@ -203,6 +206,33 @@ void TestConsoleRunner::restartsAfterEndedRun()
 }
 
 // A terminal's Ctrl+C reaches the whole foreground group: the tool must not be in ours.
+void TestConsoleRunner::tellsACrashFromAnEnd_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("crashed");
+    QTest::newRow("exit 0") << QByteArray("exit 0") << false;
+    QTest::newRow("exit 1") << QByteArray("exit 1") << false;
+    QTest::newRow("segmentation fault") << QByteArray("kill -SEGV $$") << true;
+    QTest::newRow("abort") << QByteArray("kill -ABRT $$") << true;
+}
+
+void TestConsoleRunner::tellsACrashFromAnEnd()
+{
+    QFETCH(QByteArray, body);
+    QStringList output;
+    ProcessRunner runner;
+    runner.setOutput(&output);
+    runner.setCommand(script("ends", body));
+    QVERIFY(runner.start());
+    QTRY_VERIFY(!runner.isRunning());
+    QTEST(runner.crashed(), "crashed");
+    // A new run starts with no crash.
+    runner.setCommand(script("endless", endlessBody));
+    QVERIFY(runner.start());
+    QVERIFY(!runner.crashed());
+    runner.stop();
+}
+
 void TestConsoleRunner::childLeadsAProcessGroupOfItsOwn()
 {
     QStringList output;

@@ -29,7 +29,7 @@ QStringList csvFields(const QString &line)
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
-        if (quoted && c == '"' && line.value(i + 1) == '"') {
+        if (quoted && c == '"' && i + 1 < line.size() && line.at(i + 1) == '"') {
             fields.last() += c;
             ++i;
         } else if (c == '"') {
@@ -229,8 +229,8 @@ void TestHeadlessMonitor::serverServesAgainAfterItsToolCrashes()
     QVERIFY(client.run(30000));
     QVERIFY2(client.exitCode() == 0, qPrintable(client.err()));
     QTRY_COMPARE_WITH_TIMEOUT(server->outLines().size(), 1, 10000);
-    QCOMPARE(server->err(), QStringLiteral("torvane: The measuring tool had ended and listens "
-                                           "again on port %1.\n")
+    QCOMPARE(server->err(), QStringLiteral("torvane: The measuring tool had ended and was "
+                                           "started again on port %1.\n")
                                 .arg(port));
     server->signal(SIGINT);
     QVERIFY(server->waitForEnd());
@@ -245,25 +245,27 @@ void TestHeadlessMonitor::serverStopsAToolThatKeepsDying()
     startServer(server, port);
     if (QTest::currentTestFailed())
         return;
-    // Each tool it starts dies at once.
-    QList<qint64> killed;
-    for (int round = 0; round < 10 && server->running(); ++round) {
-        QList<qint64> tools;
-        QTRY_VERIFY_WITH_TIMEOUT(!server->running() || !(tools = server->toolPids()).isEmpty() &&
-                                                           !killed.contains(tools.first()),
-                                 5000);
-        if (!server->running())
-            break;
-        killed << tools.first();
-        ::kill(pid_t(tools.first()), SIGSEGV);
-    }
+    // The tool dies while the server is held, and someone else takes the port meanwhile:
+    // every tool started from then on exits at once, unable to listen.
+    const QList<qint64> tools = server->toolPids();
+    QCOMPARE(tools.size(), 1);
+    server->signal(SIGSTOP);
+    ::kill(pid_t(tools.first()), SIGKILL);
+    QTcpServer taker;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        taker.isListening() || taker.listen(QHostAddress::Any, port.toUShort()), 5000);
+    server->signal(SIGCONT);
     QVERIFY(server->waitForEnd());
     QCOMPARE(server->exitCode(), 1);
-    QCOMPARE(killed.size(), 5);
-    QVERIFY2(
-        server->err().endsWith(
-            "torvane: The measuring tool ended 5 times within 10 seconds; the server stops.\n"),
-        qPrintable(server->err()));
+    const QStringList err = server->err().split('\n', Qt::SkipEmptyParts);
+    // The crash and four exits restarted and said, then the stop with the tool's last words.
+    QCOMPARE(err.size(), 6);
+    QCOMPARE(err.at(1), QStringLiteral("torvane: The measuring tool had ended and was started "
+                                       "again on port %1. (listener bind failed: Address already "
+                                       "in use)")
+                            .arg(port));
+    QCOMPARE(err.last(), "torvane: The measuring tool ended 5 times within 10 seconds; the server "
+                         "stops. listener bind failed: Address already in use");
     QVERIFY(server->toolPids().isEmpty());
     QVERIFY(server->tempFiles().isEmpty());
 }
@@ -294,12 +296,13 @@ void TestHeadlessMonitor::serverServesThroughJunkConnections()
         }
         return last;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(lastGood() > floodEnd, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastGood() > floodEnd, 40000);
     client.signal(SIGINT);
     QVERIFY(client.waitForEnd());
     QCOMPARE(client.exitCode(), 0);
 
-    // Its rows kept coming: no gap between good rows longer than the back-off's 10 s and a run.
+    // Its rows kept coming: the tool dies every second or so, is started again at most once a
+    // second, and the client backs off to a run every 10 s; no gap near a minute.
     qint64 previous = floodStart;
     qint64 longestGap = 0;
     int good = 0;
@@ -312,11 +315,12 @@ void TestHeadlessMonitor::serverServesThroughJunkConnections()
         longestGap = qMax(longestGap, at - previous);
         previous = at;
     }
-    const qsizetype restarts = server->err().count(QStringLiteral("listens again"));
+    const qsizetype restarts = server->err().count(QStringLiteral("started again"));
     qInfo("%d s of junk: %s connections, %lld tool restarts, %d good rows, longest gap %lld s",
           seconds, qPrintable(flood.lines().value(0)), qlonglong(restarts), good,
           qlonglong(longestGap));
-    QVERIFY2(longestGap <= 12, qPrintable(QString::number(longestGap)));
+    QVERIFY2(longestGap <= 30, qPrintable(QString::number(longestGap)));
+    QVERIFY2(good >= seconds / 10, qPrintable(QString::number(good)));
     QVERIFY(server->running());
     server->signal(SIGINT);
     QVERIFY(server->waitForEnd());
@@ -464,9 +468,11 @@ void TestHeadlessMonitor::endsCleanlyInAPipe()
     shell.startAsJob();
     QList<qint64> tools;
     if (interrupt) {
-        QFile log(results.filePath("log"));
-        QTRY_VERIFY_WITH_TIMEOUT(log.open(QIODevice::ReadOnly) && log.readAll().count('\n') >= 3,
-                                 20000);
+        const auto logLines = [&results] {
+            QFile log(results.filePath("log"));
+            return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logLines() >= 3, 20000);
         // Caught while a run's tool is up, as a user's Ctrl+C may be.
         QTRY_VERIFY_WITH_TIMEOUT(!(tools = shell.toolPids()).isEmpty(), 15000);
         shell.signalJob(SIGINT);

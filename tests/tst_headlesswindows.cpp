@@ -20,6 +20,7 @@ private slots:
     void init();
     void windowClientAgainstHeadlessServer();
     void headlessClientAgainstWindowServer();
+    void windowServerServesAgainAfterItsToolCrashes();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -81,6 +82,39 @@ void TestHeadlessWindows::headlessClientAgainstWindowServer()
     QVERIFY2(lines.last().startsWith(QStringLiteral("summary: 3 rows from ")),
              qPrintable(lines.last()));
     QTRY_COMPARE_WITH_TIMEOUT(server.rowCount(), 3, 10000);
+    server.close();
+}
+
+void TestHeadlessWindows::windowServerServesAgainAfterItsToolCrashes()
+{
+    TTorvane_Server_Form server(*m_chooser, processRunners());
+    server.show();
+    const quint16 port = m_chooser->port.toUShort();
+    QTRY_VERIFY_WITH_TIMEOUT(HeadlessTest::listening(port), 15000);
+    const auto tools = [this] {
+        QProcess pgrep;
+        pgrep.start("pgrep", {"-f", QRegularExpression::escape(toolPath(m_dir->path()))});
+        pgrep.waitForFinished(5000);
+        return QString::fromLatin1(pgrep.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    };
+    const QStringList before = tools();
+    QCOMPARE(before.size(), 1);
+    ::kill(pid_t(before.first().toLongLong()), SIGSEGV);
+    // Started again on the same port, nominally within 2 s; the event loop turns meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        tools().size() == 1 && tools() != before && HeadlessTest::listening(port), 5000);
+    auto *list = server.findChild<QWidget *>(QStringLiteral("ListView"));
+    QCOMPARE(
+        list->toolTip(),
+        QStringLiteral("The measuring tool had ended and was started again on port %1.").arg(port));
+
+    HeadlessProcess client({"--client", "127.0.0.1", "--port", m_chooser->port, "--count", "1"});
+    client.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!client.running(), 30000);
+    QVERIFY(client.waitForEnd());
+    QVERIFY2(client.exitCode() == 0, qPrintable(client.err()));
+    QTRY_COMPARE_WITH_TIMEOUT(server.rowCount(), 1, 10000);
+    QVERIFY(m_chooser->messages.isEmpty()); // no box for a restart that worked
     server.close();
 }
 

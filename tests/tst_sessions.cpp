@@ -512,25 +512,31 @@ void TestSessions::clientRunsAtItsInterval()
 void TestSessions::restartRule_data()
 {
     QTest::addColumn<Times>("startsAndEnds"); // start, end, start, end, ...
+    QTest::addColumn<bool>("crashes");        // whether each end was a crash
     QTest::addColumn<Times>("waits");         // what each end gives
-    QTest::newRow("ended at once waits for the second") << Times{0, 100} << Times{900};
-    QTest::newRow("ended after serving a while starts at once") << Times{0, 3600000} << Times{0};
-    QTest::newRow("the fifth end within ten seconds gives up")
-        << Times{0, 10, 1000, 1010, 2000, 2010, 3000, 3010, 4000, 4010}
+    QTest::newRow("ended at once waits for the second") << Times{0, 100} << false << Times{900};
+    QTest::newRow("ended after serving a while starts at once")
+        << Times{0, 3600000} << false << Times{0};
+    QTest::newRow("the fifth exit within ten seconds gives up")
+        << Times{0, 10, 1000, 1010, 2000, 2010, 3000, 3010, 4000, 4010} << false
         << Times{990, 990, 990, 990, -1};
-    QTest::newRow("five ends spread wider go on")
-        << Times{0, 10, 3000, 3010, 6000, 6010, 9000, 9010, 12000, 12010, 15000, 15010}
+    QTest::newRow("five exits spread wider go on")
+        << Times{0, 10, 3000, 3010, 6000, 6010, 9000, 9010, 12000, 12010, 15000, 15010} << false
+        << Times{990, 990, 990, 990, 990, 990};
+    QTest::newRow("crashes never give up, still once a second")
+        << Times{0, 10, 1000, 1010, 2000, 2010, 3000, 3010, 4000, 4010, 5000, 5010} << true
         << Times{990, 990, 990, 990, 990, 990};
 }
 
 void TestSessions::restartRule()
 {
     QFETCH(Times, startsAndEnds);
+    QFETCH(bool, crashes);
     RestartRule rule;
     Times waits;
     for (qsizetype i = 0; i + 1 < startsAndEnds.size(); i += 2) {
         rule.started(startsAndEnds.at(i));
-        waits << rule.ended(startsAndEnds.at(i + 1));
+        waits << rule.ended(startsAndEnds.at(i + 1), crashes);
     }
     QTEST(waits, "waits");
 }
@@ -542,7 +548,8 @@ void TestSessions::serverRestartsAToolThatEnded_data()
     QTest::newRow("ended without a word") << QStringList{} << QString();
     QTest::newRow("ended after reports") << QStringList{serverReport(40001, 94371840)} << QString();
     QTest::newRow("aborted with the tool's words")
-        << QStringList{"Assertion `rc == 0' failed."} << "Assertion `rc == 0' failed.";
+        << QStringList{"malloc(): unsorted double linked list corrupted"}
+        << "malloc(): unsorted double linked list corrupted";
 }
 
 void TestSessions::serverRestartsAToolThatEnded()
@@ -559,7 +566,7 @@ void TestSessions::serverRestartsAToolThatEnded()
     connect(&session, &ServerSession::started, this, [&startedSignals] { ++startedSignals; });
     session.tick();
     FakeRunner *runner = runners.last();
-    runner->finishRun(lines);
+    runner->finishRun(lines, true);
     runQueuedWork();
     QTRY_COMPARE(runner->starts, 2);
     QTEST(restarts.value(0), "toolText");
@@ -592,11 +599,11 @@ void TestSessions::serverStopsAToolThatKeepsEnding()
     FakeRunner *runner = runners.last();
     for (int start = 1; start <= RestartRule::DeathLimit; ++start) {
         QTRY_COMPARE(runner->starts, start);
-        runner->finishRun({QStringLiteral("Segmentation fault")});
+        runner->finishRun({QStringLiteral("exiting")});
         runQueuedWork();
     }
     QCOMPARE(failures, {ServerSession::Failure::KeepsEnding});
-    QCOMPARE(texts, {QStringLiteral("Segmentation fault")});
+    QCOMPARE(texts, {QStringLiteral("exiting")});
     QTest::qWait(1500); // longer than a restart's wait: proves none comes
     QCOMPARE(runner->starts, RestartRule::DeathLimit);
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Junk connections to a port on loopback: random bytes, bare connect-and-close, and resets.
 
+Random bytes kill iperf 2.1.8's server within a few connections (a heap corruption abort).
+
 Usage: junk_flood.py PORT SECONDS
 
 Ends by itself after SECONDS and prints how many connections it made. Loopback only.
@@ -33,7 +35,7 @@ def main():
         except OSError:
             pass
         sock.close()
-        time.sleep(0.002)  # a flood, not a busy loop on a shared machine
+        time.sleep(0.05)  # some 20 a second: the tool dies about every second
     print(made, flush=True)
 
 
