@@ -10,7 +10,26 @@ class TestMetricsLoad : public QObject
 
 private slots:
     void measuringGoesOnUnderScrapers();
+    void failedRunsAreCounted();
 };
+
+namespace {
+
+// What a scrape of the endpoint on \a port gives, empty while nothing answers.
+QByteArray scrape(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write("GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n");
+    QByteArray answer;
+    while (socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer;
+}
+
+} // namespace
 
 void TestMetricsLoad::measuringGoesOnUnderScrapers()
 {
@@ -45,6 +64,24 @@ void TestMetricsLoad::measuringGoesOnUnderScrapers()
     QCOMPARE(client.exitCode(), 0);
     server.signal(SIGTERM);
     QVERIFY(server.waitForEnd());
+}
+
+void TestMetricsLoad::failedRunsAreCounted()
+{
+    // Nothing listens on the port: every run fails, and the endpoint stays up to tell it.
+    const quint16 metrics = freePort();
+    HeadlessProcess client({"--client", "127.0.0.1", "--port", QString::number(freePort()),
+                            "--keep-going", "--metrics",
+                            QStringLiteral("127.0.0.1:%1").arg(metrics)});
+    client.start();
+    const QRegularExpression failedRuns(
+        QStringLiteral(R"(\ntorvane_failed_runs_total\{peer="127.0.0.1",role="client"\} (\d+)\n)"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        failedRuns.match(QString::fromLatin1(scrape(metrics))).captured(1).toInt() >= 2, 30000);
+    QVERIFY(scrape(metrics).contains(R"(torvane_results_total{peer="127.0.0.1",role="client"} 0)"));
+    client.signal(SIGINT);
+    QVERIFY(client.waitForEnd());
+    QCOMPARE(client.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMetricsLoad)
