@@ -50,8 +50,7 @@ QList<BenchFigure> runPart(const QString &part, bool quick)
     if (part == QLatin1String("reportstep-client"))
         return ReportStepBench::run(ReportStepBench::Window::Client);
     if (part == QLatin1String("metrics"))
-        return MetricsBench::run(besideMe(QStringLiteral("../app/torvane")), quick ? 1 : 4,
-                                 quick ? 10 : 30);
+        return MetricsBench::run(besideMe(QStringLiteral("../app/torvane")), quick ? 1 : 4, 30);
     std::fprintf(stderr, "unknown part %s\n", qPrintable(part));
     return {};
 }
