@@ -1,5 +1,6 @@
 #include "metricsbench.h"
 
+#include "freeport.h"
 #include "metricsendpoint.h"
 #include "probemetrics.h"
 #include "processusage.h"
@@ -9,17 +10,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
+using TestNet::freePort;
 
 // Runs the event loop until \a done or \a timeoutMs.
 template <typename Condition> bool waitFor(Condition done, int timeoutMs)
