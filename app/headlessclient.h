@@ -18,6 +18,8 @@ public:
 
     /// Starts the first run; the end comes through finished().
     void start();
+    const ClientSession &session() const { return m_session; }
+    const QString &host() const { return m_options.host; }
 
 private:
     void onReported(const ReportOutcome &outcome);

@@ -1,6 +1,7 @@
 #include "headlessmain.h"
 
 #include "headlessclient.h"
+#include "headlessmetrics.h"
 #include "headlessoptions.h"
 #include "headlessserver.h"
 #include "languageselection.h"
@@ -61,7 +62,7 @@ int browse(QTextStream &out, QTextStream &err)
 // Connected before \a start runs: a measurement may finish inside it (the first start of the
 // tool refused), and that end must still reach the exit.
 int measure(HeadlessMeasurement &measurement, TerminationSignals &termination,
-            const std::function<void()> &start)
+            HeadlessMetrics *metrics, const std::function<void()> &start)
 {
     QObject::connect(&termination, &TerminationSignals::received, &measurement,
                      [&measurement] { measurement.finish(0); });
@@ -69,7 +70,10 @@ int measure(HeadlessMeasurement &measurement, TerminationSignals &termination,
     QObject::connect(&measurement, &HeadlessMeasurement::finished, qApp, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     start();
-    return QCoreApplication::exec();
+    const int exitCode = QCoreApplication::exec();
+    if (metrics)
+        metrics->lingerForLastScrape(std::chrono::steady_clock::now(), termination);
+    return exitCode;
 }
 
 } // namespace
@@ -102,6 +106,21 @@ int runHeadless(int argc, char *argv[])
     case Mode::Client:
         break;
     }
+    // Before the tool is written: a port that is taken ends the program with nothing to undo.
+    std::unique_ptr<HeadlessMetrics> metrics;
+    if (const auto &address = parsed.options->metrics) {
+        QString error;
+        metrics =
+            HeadlessMetrics::open(*address,
+                                  parsed.options->mode == Mode::Server ? ProbeMetrics::Role::Server
+                                                                       : ProbeMetrics::Role::Client,
+                                  &error);
+        if (!metrics) {
+            err << "torvane: cannot serve --metrics on " << address->text() << ": " << error
+                << '\n';
+            return 1;
+        }
+    }
     // SIGINT, SIGTERM, SIGHUP: the orderly end, summary included, exit code 0. Taken from here
     // on, so a signal during the preparation still ends the measurement orderly.
     TerminationSignals termination;
@@ -112,8 +131,12 @@ int runHeadless(int argc, char *argv[])
     }
     if (parsed.options->mode == Mode::Server) {
         HeadlessServer server(parsed.options->portText, out, err);
-        return measure(server, termination, [] {});
+        if (metrics)
+            metrics->follow(server);
+        return measure(server, termination, metrics.get(), [] {});
     }
     HeadlessClient client(*parsed.options, out, err);
-    return measure(client, termination, [&client] { client.start(); });
+    if (metrics)
+        metrics->follow(client);
+    return measure(client, termination, metrics.get(), [&client] { client.start(); });
 }

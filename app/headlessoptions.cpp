@@ -20,10 +20,11 @@ const QString kKeepGoing = QStringLiteral("--keep-going");
 const QString kInterval = QStringLiteral("--interval");
 const QString kTime = QStringLiteral("--time");
 const QString kReverse = QStringLiteral("--reverse");
+const QString kMetrics = QStringLiteral("--metrics");
 
 const QStringList kFlags{kServer, kClient, kBrowse, kKeepGoing, kReverse};
 const QStringList kModeFlags{kServer, kClient, kBrowse};
-const QStringList kValueOptions{kPort, kSize, kCount, kFormat, kInterval, kTime};
+const QStringList kValueOptions{kPort, kSize, kCount, kFormat, kInterval, kTime, kMetrics};
 const QStringList kClientOnly{kSize, kCount, kFormat, kKeepGoing, kInterval, kTime, kReverse};
 
 // A day: longer runs or gaps are typing errors rather than a plan.
@@ -186,6 +187,14 @@ std::optional<QString> readValues(const Given &given, HeadlessOptions &options)
             return invalidValue(kFormat, format, QStringLiteral("text, csv or json"));
         options.format = kFormats.value(format);
     }
+    if (given.values.contains(kMetrics)) {
+        const QString address = given.values.value(kMetrics);
+        options.metrics = parseMetricsAddress(address);
+        if (!options.metrics)
+            return invalidValue(kMetrics, address,
+                                QStringLiteral("[ADDRESS]:PORT, an IP address (IPv6 in brackets) "
+                                               "and a port from 1 to 65535"));
+    }
     return std::nullopt;
 }
 
@@ -236,9 +245,10 @@ QString usageText()
     return QStringLiteral(
         "Usage:\n"
         "  torvane                      start the windows\n"
-        "  torvane --server [--port N]\n"
+        "  torvane --server [--port N] [--metrics [ADDR]:PORT]\n"
         "  torvane --client HOST [--port N] [--size KB] [--count N] [--format text|csv|json]\n"
         "                       [--keep-going] [--interval SECONDS] [--time SECONDS] [--reverse]\n"
+        "                       [--metrics [ADDR]:PORT]\n"
         "  torvane --client --browse\n"
         "\n"
         "Measures the TCP throughput between two computers with iperf 2, without a display.\n"
@@ -256,6 +266,8 @@ QString usageText()
         "  --interval S     seconds from one run's start to the next (default: back to back)\n"
         "  --time S         seconds of one run (default 1)\n"
         "  --reverse        measure from the server to the client\n"
+        "  --metrics [ADDR]:PORT  serve Prometheus metrics at http://ADDR:PORT/metrics;\n"
+        "                   :PORT on every interface, IPv6 in brackets ([::1]:9466)\n"
         "  -h, --help       show this help\n"
         "  --version        show the version\n"
         "\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "metricsaddress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,8 @@ struct HeadlessOptions
     int timeSeconds = 1;
     /// The server sends, the client receives.
     bool reverse = false;
+    /// Where the Prometheus metrics are served; none without --metrics.
+    std::optional<MetricsAddress> metrics;
 };
 
 /// The parsed options, or the message naming what was wrong with them.

@@ -1,5 +1,6 @@
 // Usage: torvane_bench [--json FILE] [--quick] [part...]
-// Parts: startup, duty, reportstep-server, reportstep-client (all of them when none is named).
+// Parts: startup, duty, reportstep-server, reportstep-client, metrics (all of them when none is
+// named).
 // Each part runs in a process of its own, so that memory figures start from a fresh process;
 // the figures of all parts are printed as one table and written as JSON.
 // A part named with "--part" runs in this process and writes its figures as JSON to standard
@@ -7,6 +8,7 @@
 
 #include "benchfigures.h"
 #include "dutybench.h"
+#include "metricsbench.h"
 #include "reportstepbench.h"
 #include "startupbench.h"
 
@@ -25,7 +27,8 @@
 namespace {
 
 const QStringList kParts{QStringLiteral("startup"), QStringLiteral("duty"),
-                         QStringLiteral("reportstep-server"), QStringLiteral("reportstep-client")};
+                         QStringLiteral("reportstep-server"), QStringLiteral("reportstep-client"),
+                         QStringLiteral("metrics")};
 
 QString besideMe(const QString &name)
 {
@@ -46,6 +49,8 @@ QList<BenchFigure> runPart(const QString &part, bool quick)
         return ReportStepBench::run(ReportStepBench::Window::Server);
     if (part == QLatin1String("reportstep-client"))
         return ReportStepBench::run(ReportStepBench::Window::Client);
+    if (part == QLatin1String("metrics"))
+        return MetricsBench::run(besideMe(QStringLiteral("../app/torvane")), quick ? 1 : 4, 30);
     std::fprintf(stderr, "unknown part %s\n", qPrintable(part));
     return {};
 }

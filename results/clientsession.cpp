@@ -155,6 +155,7 @@ void ClientSession::runEnded(std::optional<StopReason> failure)
 
 bool ClientSession::countFailure(StopReason reason)
 {
+    emit failureCounted();
     if (++m_failureCount < FailureLimit)
         return false;
     m_failureCount = 0;

@@ -74,6 +74,8 @@ signals:
     /// With keepGoing: a run ended without a report; \a toolText is its failure line, else
     /// its last line, empty when it printed nothing.
     void runFailed(ClientSession::StopReason reason, const QString &toolText);
+    /// Without keepGoing: a failed run was counted towards the failure limit.
+    void failureCounted();
 
 private:
     void onTick() override;

@@ -8,6 +8,7 @@ packages=(
     qt6-translations-l10n
     iperf
     pkgconf libavahi-client-dev
+    prometheus-cpp-dev qt6-httpserver-dev qt6-websockets-dev prometheus
     avahi-daemon avahi-utils dbus-daemon iproute2 util-linux libnss-mdns
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick openbox
