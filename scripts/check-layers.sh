@@ -27,9 +27,6 @@ LAYERS = [
 ]
 # Outside the layering: they may include anything, and no layer includes from them.
 OUTSIDE = {"tools", "tests", "bench", "scripts", "docs"}
-# Arrows of the tree before its folders were split (app/ held core, shell, cli and the chooser;
-# results/ held session, discovery, servername and the windows). Remove after the split.
-BEFORE_SPLIT = {("results", "app")}
 
 verbose = "-v" in sys.argv[1:]
 layer_of = {folder: rank for rank, line in enumerate(LAYERS) for folder in line.split()}
@@ -92,11 +89,8 @@ for (source, destination), where in sorted(arrows.items()):
         verdict = "WRONG: includes from outside the layers"
     elif source in layer_of and destination in layer_of:
         if layer_of[destination] >= layer_of[source]:
-            if (source, destination) in BEFORE_SPLIT:
-                verdict = "ok until the folders are split"
-            else:
-                verdict = "WRONG: points upward" if layer_of[destination] > layer_of[source] \
-                    else "WRONG: within one layer"
+            verdict = "WRONG: points upward" if layer_of[destination] > layer_of[source] \
+                else "WRONG: within one layer"
     print(f"{source:>11} -> {destination:<11} {len(where):4}  {verdict}")
     if verbose or verdict.startswith("WRONG"):
         for line in where:

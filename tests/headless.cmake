@@ -10,7 +10,7 @@ torvane_label_test(install E2E)
 # The real program without a display, end to end with the real tool on loopback.
 find_package(Qt6 REQUIRED COMPONENTS Network)
 torvane_add_test(tst_headless SOURCES tst_headless.cpp headlessprocess.h
-    LIBS torvane_results Qt6::Network E2E TIMEOUT 300)
+    LIBS torvane_session Qt6::Network E2E TIMEOUT 300)
 target_compile_definitions(tst_headless PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_headless torvane)
 
@@ -24,7 +24,7 @@ add_dependencies(tst_headlesswindows torvane)
 # namespace (needs root).
 add_executable(tst_headlessavahi tst_headlessavahi.cpp headlessprocess.h)
 target_link_libraries(tst_headlessavahi PRIVATE Qt6::Test Qt6::Network torvane_discovery
-    torvane_results torvane_warnings)
+    torvane_session torvane_warnings)
 target_include_directories(tst_headlessavahi PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(tst_headlessavahi PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_headlessavahi torvane)
@@ -43,7 +43,7 @@ add_dependencies(tst_headlessrobust torvane)
 # The headless modes as a link monitor: keep-going, restarts, junk, pacing, reverse, pipes.
 # The long runs take TORVANE_MONITOR_SECONDS (30 by default, 300 for the full acceptance).
 torvane_add_test(tst_headlessmonitor SOURCES tst_headlessmonitor.cpp headlessprocess.h
-    LIBS torvane_results Qt6::Network E2E TIMEOUT 600)
+    LIBS torvane_session Qt6::Network E2E TIMEOUT 600)
 target_compile_definitions(tst_headlessmonitor PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>"
     TORVANE_NET_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/netfixtures")
 add_dependencies(tst_headlessmonitor torvane)
@@ -51,6 +51,6 @@ add_dependencies(tst_headlessmonitor torvane)
 # Between network namespaces of the test's own (needs root): a scoped link-local address, and
 # a server where sockets are IPv6-only.
 torvane_add_test(tst_headlessnetns SOURCES tst_headlessnetns.cpp headlessprocess.h
-    LIBS torvane_results Qt6::Network ROOT E2E TIMEOUT 180)
+    LIBS torvane_session Qt6::Network ROOT E2E TIMEOUT 180)
 target_compile_definitions(tst_headlessnetns PRIVATE TORVANE_BINARY="$<TARGET_FILE:torvane>")
 add_dependencies(tst_headlessnetns torvane)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "freeport.h"
-#include "listeningport.h"
 
 #include <QDir>
 #include <QFile>

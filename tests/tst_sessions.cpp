@@ -409,7 +409,7 @@ void TestSessions::clientStartAfterStopDropsWhatWasMeasuredBefore_data()
 void TestSessions::clientStartAfterStopDropsWhatWasMeasuredBefore()
 {
     QFETCH(bool, runGoingAtStart);
-    QTime now(12, 0, 0);
+    QDateTime now(QDate(2026, 12, 16), QTime(12, 0, 0));
     FakeRunner *runner = startClient();
     ClientSession &session = *m_client;
     session.setClock([&now] { return now; });

@@ -10,7 +10,8 @@ RunnerFactory processRunners()
 }
 
 ToolSession::ToolSession(const ResultWindowKind &kind, ToolAccess tool, QObject *parent)
-    : QObject(parent), m_tool(std::move(tool)), m_reportStep(kind), m_clock(&QDateTime::currentDateTime)
+    : QObject(parent), m_tool(std::move(tool)), m_reportStep(kind),
+      m_clock(&QDateTime::currentDateTime)
 {
     m_timer.setInterval(TickInterval);
     connect(&m_timer, &QTimer::timeout, this, &ToolSession::tick);
