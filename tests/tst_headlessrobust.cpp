@@ -63,12 +63,12 @@ void TestHeadlessRobust::serverThatClosesAtOnceGivesNoRow()
     QCOMPARE(client.exitCode(), 1);
     QCOMPARE(client.err(),
              QStringLiteral("torvane: The connection to 127.0.0.1 has failed. (The server closed "
-                            "the connection before any data went over it.)\n"));
-    // The header and the summary of no row.
-    QCOMPARE(
-        client.outLines(),
-        (QStringList{"time,speed_mbit_s,transfer_mb,buffer_kb,connection",
-                     "count,average_mbit_s,minimum_mbit_s,maximum_mbit_s,first,last", "0,,,,,"}));
+                            "the connection before any data went over it.)\n"
+                            "summary: 0 rows\n"));
+    // The header alone: no row. The summary goes to stderr in CSV.
+    const QStringList out = client.outLines();
+    QCOMPARE(out.size(), 1);
+    QVERIFY2(out.first().startsWith(QLatin1String("time,unix_time,")), qPrintable(out.first()));
     QCOMPARE(client.tempFiles(), QStringList());
 }
 
