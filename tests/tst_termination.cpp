@@ -217,7 +217,8 @@ void TestTermination::noToolOutlivesTheProgram_data()
     QTest::addColumn<QString>("ending");
     for (bool client : {false, true}) {
         const char *mode = client ? "measuring client" : "server";
-        for (const char *ending : {"SIGTERM", "SIGHUP", "SIGINT", "SIGKILL", "X server killed"}) {
+        for (const char *ending :
+             {"SIGTERM", "SIGTERM twice", "SIGHUP", "SIGINT", "SIGKILL", "X server killed"}) {
             QTest::addRow("%s, %s", mode, ending) << client << QString::fromLatin1(ending);
         }
     }
@@ -289,11 +290,14 @@ void TestTermination::noToolOutlivesTheProgram()
         QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(display));
         QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(display));
     } else {
-        const int signal = ending == "SIGTERM"  ? SIGTERM
-                           : ending == "SIGHUP" ? SIGHUP
-                           : ending == "SIGINT" ? SIGINT
-                                                : SIGKILL;
+        const int signal = ending.startsWith(QLatin1String("SIGTERM")) ? SIGTERM
+                           : ending == "SIGHUP"                        ? SIGHUP
+                           : ending == "SIGINT"                        ? SIGINT
+                                                                       : SIGKILL;
         QCOMPARE(::kill(pid_t(pid), signal), 0);
+        // The second comes while the first one's orderly close is under way.
+        if (ending == "SIGTERM twice")
+            QCOMPARE(::kill(pid_t(pid), signal), 0);
     }
     QVERIFY(m_torvane->waitForFinished(15000) || m_torvane->state() == QProcess::NotRunning);
     if (orderly) {
