@@ -1,19 +1,12 @@
 #include "headlessprocess.h"
+#include "netns.h"
 
 #include <unistd.h>
 
 using namespace HeadlessTest;
+using TestNet::runIp;
 
 namespace {
-
-bool runIp(const QStringList &arguments)
-{
-    QProcess ip;
-    ip.setProcessChannelMode(QProcess::ForwardedChannels);
-    ip.start(QStringLiteral("ip"), arguments);
-    return ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit &&
-           ip.exitCode() == 0;
-}
 
 // The program's arguments run inside network namespace \a space.
 QStringList inNamespace(const QString &space, const QStringList &arguments)

@@ -1,4 +1,5 @@
 #include "commandlines.h"
+#include "netns.h"
 #include "processrunner.h"
 #include "reportline.h"
 #include "roottest.h"
@@ -8,16 +9,9 @@
 
 #include <unistd.h>
 
-namespace {
+using TestNet::runIp;
 
-bool runIp(const QStringList &arguments)
-{
-    QProcess ip;
-    ip.setProcessChannelMode(QProcess::ForwardedChannels);
-    ip.start(QStringLiteral("ip"), arguments);
-    return ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit &&
-           ip.exitCode() == 0;
-}
+namespace {
 
 // The tool run inside network namespace \a space.
 ToolCommand inNamespace(const QString &space, const ToolCommand &command)
