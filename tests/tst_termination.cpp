@@ -244,6 +244,9 @@ void TestTermination::noToolOutlivesTheProgram()
     environment.insert(QStringLiteral("TMPDIR"), temp.path());
     environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // LeakSanitizer's own tracer crashes now and then at such an exit, while the sound's audio
+    // threads end, and turns exit code 0 into 1. Leaks are not what this test looks at.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     m_torvane->setProcessEnvironment(environment);
     m_torvane->setProcessChannelMode(QProcess::MergedChannels);
     // "ip netns exec" execs the program: the pid is Torvane's own.
@@ -302,7 +305,7 @@ void TestTermination::noToolOutlivesTheProgram()
     QVERIFY(m_torvane->waitForFinished(15000) || m_torvane->state() == QProcess::NotRunning);
     if (orderly) {
         QCOMPARE(m_torvane->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_torvane->exitCode(), 0);
+        QVERIFY2(m_torvane->exitCode() == 0, m_torvane->readAll().constData());
     }
     // Qt ends the program by exit(1) when its display goes: no crash, so no files stay.
     if (orderly || ending == "X server killed") {
