@@ -4,8 +4,9 @@ start_xvfb() {
     local display
     for display in $(seq 90 120); do
         if [ ! -e "/tmp/.X${display}-lock" ] && [ ! -e "/tmp/.X11-unix/X${display}" ]; then
-            # -noreset: a test connecting just as the previous one leaves is not refused.
-            Xvfb ":${display}" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+            # -noreset: a test connecting just as the previous one leaves is not refused. 1200
+            # lines: a client window at scale 2 (1032 pixels tall) fits whole.
+            Xvfb ":${display}" -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
             XVFB_PID=$!
             export DISPLAY=":${display}"
             trap 'kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
