@@ -64,6 +64,12 @@ public:
         collect();
         return m_process.exitStatus() == QProcess::NormalExit;
     }
+    /// Sends SIGINT and waits for the program's end, as waitForEnd() does.
+    bool interrupt()
+    {
+        signal(SIGINT);
+        return waitForEnd();
+    }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     int exitCode() const { return m_process.exitCode(); }
     /// Sends \a number to the program while it runs (never to pid 0: that is our own group).

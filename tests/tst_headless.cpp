@@ -139,8 +139,7 @@ void TestHeadless::serverAndClientShowTheSameMeasurements()
         QCOMPARE(line.connection, "127.0.0.1");
     }
 
-    server->signal(SIGINT);
-    QVERIFY(server->waitForEnd());
+    QVERIFY(server->interrupt());
     QCOMPARE(server->exitCode(), 0);
 }
 

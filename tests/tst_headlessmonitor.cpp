@@ -145,8 +145,7 @@ void TestHeadlessMonitor::keepsGoingThroughAResettingForwarder()
         {"--client", "127.0.0.1", "--port", forwardPort, "--keep-going", "--format", "csv"});
     client.start();
     QTest::qWait(seconds * 1000); // the length of the run is what is tested
-    client.signal(SIGINT);
-    QVERIFY(client.waitForEnd());
+    QVERIFY(client.interrupt());
     QVERIFY2(client.exitCode() == 0, qPrintable(client.err()));
 
     const QStringList rows = client.outLines().mid(1);
@@ -169,8 +168,7 @@ void TestHeadlessMonitor::keepsGoingThroughAResettingForwarder()
         qPrintable(QStringLiteral("%1 rows, %2 connections").arg(rows.size()).arg(connections)));
     QVERIFY(good >= connections / 2);
     QVERIFY(client.tempFiles().isEmpty());
-    server->signal(SIGINT);
-    QVERIFY(server->waitForEnd());
+    QVERIFY(server->interrupt());
 }
 
 void TestHeadlessMonitor::keepsGoingWhileTheServerIsAway()
@@ -203,12 +201,10 @@ void TestHeadlessMonitor::keepsGoingWhileTheServerIsAway()
     // While away: error rows, backing off (1, 2, 4, 8, 10 s: some five or six in 20 s).
     const qsizetype errors = afterStop.count("error");
     QVERIFY2(errors >= 3 && errors <= 12, qPrintable(afterStop.join(' ')));
-    client.signal(SIGINT);
-    QVERIFY(client.waitForEnd());
+    QVERIFY(client.interrupt());
     QCOMPARE(client.exitCode(), 0);
     QVERIFY(client.tempFiles().isEmpty());
-    server->signal(SIGINT);
-    QVERIFY(server->waitForEnd());
+    QVERIFY(server->interrupt());
 }
 
 void TestHeadlessMonitor::serverServesAgainAfterItsToolCrashes()
@@ -232,8 +228,7 @@ void TestHeadlessMonitor::serverServesAgainAfterItsToolCrashes()
     QCOMPARE(server->err(), QStringLiteral("torvane: The measuring tool had ended and was "
                                            "started again on port %1.\n")
                                 .arg(port));
-    server->signal(SIGINT);
-    QVERIFY(server->waitForEnd());
+    QVERIFY(server->interrupt());
     QCOMPARE(server->exitCode(), 0);
     QVERIFY(server->tempFiles().isEmpty());
 }
@@ -297,8 +292,7 @@ void TestHeadlessMonitor::serverServesThroughJunkConnections()
         return last;
     };
     QTRY_VERIFY_WITH_TIMEOUT(lastGood() > floodEnd, 40000);
-    client.signal(SIGINT);
-    QVERIFY(client.waitForEnd());
+    QVERIFY(client.interrupt());
     QCOMPARE(client.exitCode(), 0);
 
     // Its rows kept coming. An idle tool dies at the first reset it is sent and is started again
@@ -323,8 +317,7 @@ void TestHeadlessMonitor::serverServesThroughJunkConnections()
     QVERIFY2(longestGap < 60, qPrintable(QString::number(longestGap)));
     QVERIFY2(good >= 1, qPrintable(QString::number(good)));
     QVERIFY(server->running());
-    server->signal(SIGINT);
-    QVERIFY(server->waitForEnd());
+    QVERIFY(server->interrupt());
     QCOMPARE(server->exitCode(), 0);
     QVERIFY(server->tempFiles().isEmpty());
 }
@@ -365,8 +358,7 @@ void TestHeadlessMonitor::intervalAndTimePaceTheRuns()
         const double spacing = double(ticks.at(i) - ticks.at(i - 1)) / tick;
         QVERIFY2(spacing >= 4.8 && spacing <= 5.5, qPrintable(QString::number(spacing)));
     }
-    server->signal(SIGINT);
-    QVERIFY(server->waitForEnd());
+    QVERIFY(server->interrupt());
 }
 
 void TestHeadlessMonitor::reverseRowsMatchTheServer()
@@ -395,8 +387,7 @@ void TestHeadlessMonitor::reverseRowsMatchTheServer()
         QVERIFY2(qAbs(client - served) <= qMax<qint64>(1, client / 10),
                  qPrintable(rows.at(i) + " / " + server->outLines().at(i)));
     }
-    server->signal(SIGINT);
-    QVERIFY(server->waitForEnd());
+    QVERIFY(server->interrupt());
 }
 
 void TestHeadlessMonitor::machineReadableOutputParses()
@@ -436,8 +427,7 @@ print("read", len(rows))')",
             QVERIFY(QDateTime::fromString(object.value("time").toString(), Qt::ISODate).isValid());
     }
     QCOMPARE(types, (QStringList{"row", "row", "summary"}));
-    server->signal(SIGINT);
-    QVERIFY(server->waitForEnd());
+    QVERIFY(server->interrupt());
 }
 
 void TestHeadlessMonitor::endsCleanlyInAPipe_data()
@@ -486,8 +476,7 @@ void TestHeadlessMonitor::endsCleanlyInAPipe()
         QVERIFY(gone(pid));
     QVERIFY(shell.toolPids().isEmpty());
     QCOMPARE(shell.tempFiles(), QStringList());
-    server->signal(SIGINT);
-    QVERIFY(server->waitForEnd());
+    QVERIFY(server->interrupt());
 }
 
 QTEST_GUILESS_MAIN(TestHeadlessMonitor)

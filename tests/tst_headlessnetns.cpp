@@ -101,8 +101,7 @@ void TestHeadlessNetns::ipv6OnlySocketsAreSaid()
         QStringLiteral("ip"));
     QVERIFY(client.run(60000));
     QVERIFY2(client.exitCode() == 0, qPrintable(client.err()));
-    server.signal(SIGINT);
-    QVERIFY(server.waitForEnd());
+    QVERIFY(server.interrupt());
     QCOMPARE(server.exitCode(), 0);
 }
 

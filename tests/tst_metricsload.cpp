@@ -79,8 +79,7 @@ void TestMetricsLoad::failedRunsAreCounted()
     QTRY_VERIFY_WITH_TIMEOUT(
         failedRuns.match(QString::fromLatin1(scrape(metrics))).captured(1).toInt() >= 2, 30000);
     QVERIFY(scrape(metrics).contains(R"(torvane_results_total{peer="127.0.0.1",role="client"} 0)"));
-    client.signal(SIGINT);
-    QVERIFY(client.waitForEnd());
+    QVERIFY(client.interrupt());
     QCOMPARE(client.exitCode(), 0);
 }
 
